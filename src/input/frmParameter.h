@@ -1,0 +1,85 @@
+#pragma once
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+
+#include "state/init.h"
+
+namespace q7 {
+
+class Q7App;
+
+/// The first-stage parameter window: where the satellite starts, how the first
+/// stage sends it off and from where the globe is seen.
+class frmParameter : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmParameter(Q7App& app, QWidget* parent = nullptr);
+
+  /// The texts of the entry boxes as typed.
+  ParameterEntries entries() const;
+  /// Puts texts into the entry boxes.
+  void setEntries(const ParameterEntries& e);
+
+  /// Reads and checks the entries into the state: 0 valid, 1 rejected (its
+  /// message shown).
+  std::int16_t para_chk();
+
+  // Handlers.
+  void chkQV_Click();
+  void cmdReset_Click();
+  void cmdConfirm_Click();
+  void cmdOK_Click();
+  void cmdVersion_Click();
+  void cmdQuit_Click();
+
+  QGroupBox* fraLocation;
+  QLabel* lblLatitude;
+  std::array<QLineEdit*, 3> txtLatitude;
+  QLabel* lblLongitude;
+  std::array<QLineEdit*, 3> txtLongitude;
+  QLabel* lblAltitude;
+  QLineEdit* txtAltitude;
+  QComboBox* cmbOrbit;
+
+  QGroupBox* fraStage1;
+  QLabel* lblVelocity;
+  QLineEdit* txtVelocity;
+  QLabel* lblAzimuth;
+  QLineEdit* txtAzimuth;
+  QPushButton* cmdAzimuth;
+  QLabel* lblElevation;
+  QLineEdit* txtElevation;
+  QPushButton* cmdElevation;
+  QCheckBox* chkQV;
+  QCheckBox* chkTLE;
+
+  QGroupBox* fraView;
+  QLabel* lblVLatitude;
+  std::array<QLineEdit*, 3> txtVLatitude;
+  QLabel* lblVLongitude;
+  std::array<QLineEdit*, 3> txtVLongitude;
+
+  QPushButton* cmdExplan;
+  QPushButton* cmdConfirm;
+  QPushButton* cmdReset;
+  QPushButton* cmdOK;
+  QPushButton* cmdHelp;
+  QPushButton* cmdVersion;
+  QPushButton* cmdQuit;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  Q7App& app_;
+};
+
+}  // namespace q7

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+namespace q7 {
+
+enum class MsgIcon { Error, Warning, Information };
+
+/// Modal boxes the program shows. The window side implements it with real
+/// message and input boxes; tests use a recorder with scripted answers.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  /// A message box with one OK button; returns when it is closed.
+  virtual void message(const std::string& text, MsgIcon icon, const std::string& title) = 0;
+  /// An input box with an empty default; the text entered, "" on Cancel.
+  virtual std::string input(const std::string& prompt, const std::string& title) = 0;
+  virtual void beep() = 0;
+};
+
+}  // namespace q7

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace q7 {
+
+/// Starts other programs without waiting for them. The arguments go to the
+/// program as they are, never through a shell.
+class Launcher {
+ public:
+  virtual ~Launcher() = default;
+  /// False when the program could not be started.
+  virtual bool start(const std::string& program, const std::vector<std::string>& args,
+                     bool minimized) = 0;
+};
+
+}  // namespace q7

@@ -1,0 +1,232 @@
+#include "platform/NumberText.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace q7 {
+
+namespace {
+
+/// A non-negative decimal number as digit strings: integer part without
+/// leading zeros (may be empty for 0), fraction part as many digits as known.
+struct Decimal {
+  std::string intDigits;
+  std::string fracDigits;
+};
+
+Decimal toDecimal(double magnitude) {
+  std::array<char, 64> buf{};
+  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
+                           std::chars_format::scientific);
+  const std::string sci(buf.data(), res.ptr);
+  // d[.ddd]e±XX
+  const auto ePos = sci.find('e');
+  std::string mantissa = sci.substr(0, ePos);
+  const int exponent = std::atoi(sci.c_str() + ePos + 1);
+  std::string digits;
+  for (char c : mantissa) {
+    if (c != '.') digits.push_back(c);
+  }
+  // value = 0.digits × 10^(exponent + 1)
+  const int pointPos = exponent + 1;  // digits before the point
+  Decimal d;
+  if (pointPos <= 0) {
+    d.fracDigits = std::string(static_cast<size_t>(-pointPos), '0') + digits;
+  } else if (static_cast<size_t>(pointPos) >= digits.size()) {
+    d.intDigits = digits + std::string(static_cast<size_t>(pointPos) - digits.size(), '0');
+  } else {
+    d.intDigits = digits.substr(0, static_cast<size_t>(pointPos));
+    d.fracDigits = digits.substr(static_cast<size_t>(pointPos));
+  }
+  const auto nz = d.intDigits.find_first_not_of('0');
+  d.intDigits = nz == std::string::npos ? std::string() : d.intDigits.substr(nz);
+  return d;
+}
+
+/// Rounds to `decimals` fraction digits, halves away from zero.
+void roundDecimal(Decimal& d, size_t decimals) {
+  if (d.fracDigits.size() <= decimals) {
+    d.fracDigits.resize(decimals, '0');
+    return;
+  }
+  const bool up = d.fracDigits[decimals] >= '5';
+  d.fracDigits.resize(decimals);
+  if (!up) return;
+  std::string all = d.intDigits + d.fracDigits;
+  int i = static_cast<int>(all.size()) - 1;
+  for (; i >= 0; --i) {
+    if (all[static_cast<size_t>(i)] == '9') {
+      all[static_cast<size_t>(i)] = '0';
+    } else {
+      ++all[static_cast<size_t>(i)];
+      break;
+    }
+  }
+  if (i < 0) all.insert(all.begin(), '1');
+  const size_t intLen = all.size() - decimals;
+  d.intDigits = all.substr(0, intLen);
+  d.fracDigits = all.substr(intLen);
+  const auto nz = d.intDigits.find_first_not_of('0');
+  d.intDigits = nz == std::string::npos ? std::string() : d.intDigits.substr(nz);
+}
+
+bool isPlaceholder(char c) { return c == '#' || c == '0' || c == '.'; }
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::string formatNumber(double value, std::string_view pattern) {
+  size_t first = 0;
+  while (first < pattern.size() && !isPlaceholder(pattern[first])) ++first;
+  size_t last = pattern.size();
+  while (last > first && !isPlaceholder(pattern[last - 1])) --last;
+  const std::string_view prefix = pattern.substr(0, first);
+  const std::string_view suffix = pattern.substr(last);
+  const std::string_view body = pattern.substr(first, last - first);
+
+  const auto point = body.find('.');
+  const std::string_view intPart = body.substr(0, point);
+  const std::string_view fracPart =
+      point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
+
+  size_t minInt = 0;
+  for (char c : intPart) minInt += c == '0' ? 1 : 0;
+  size_t maxDec = 0;
+  size_t minDec = 0;
+  for (char c : fracPart) {
+    if (c == '#' || c == '0') ++maxDec;
+    if (c == '0') minDec = maxDec;
+  }
+
+  if (!std::isfinite(value)) {
+    return std::string(prefix) + plainNumber(value) + std::string(suffix);
+  }
+
+  Decimal d = toDecimal(std::fabs(value));
+  roundDecimal(d, maxDec);
+  const bool isZero = d.intDigits.empty() && d.fracDigits.find_first_not_of('0') == std::string::npos;
+
+  std::string intText = d.intDigits;
+  if (intText.size() < minInt) intText.insert(0, minInt - intText.size(), '0');
+  std::string fracText = d.fracDigits;
+  while (fracText.size() > minDec && fracText.back() == '0') fracText.pop_back();
+
+  std::string out;
+  if (value < 0 && !isZero) out.push_back('-');
+  out += prefix;
+  out += intText;
+  if (point != std::string_view::npos) {
+    out.push_back('.');
+    out += fracText;
+  }
+  out += suffix;
+  return out;
+}
+
+std::string plainNumber(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  if (value == 0) return "0";
+  std::array<char, 64> buf{};
+  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  return std::string(buf.data(), res.ptr);
+}
+
+std::string toHalfWidthNumber(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 == 0xEF && i + 2 < text.size()) {
+      const auto b1 = static_cast<unsigned char>(text[i + 1]);
+      const auto b2 = static_cast<unsigned char>(text[i + 2]);
+      // U+FF01..U+FF5E are the full-width forms of '!'..'~'.
+      if (b1 == 0xBC && b2 >= 0x81 && b2 <= 0xBF) {
+        const char c = static_cast<char>('!' + (b2 - 0x81));
+        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E') {
+          out.push_back(c);
+          i += 2;
+          continue;
+        }
+      } else if (b1 == 0xBD && b2 == 0x85) {  // U+FF45 full-width 'e'
+        out.push_back('e');
+        i += 2;
+        continue;
+      }
+    } else if (b0 == 0xE3 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+               static_cast<unsigned char>(text[i + 2]) == 0x80) {  // U+3000
+      out.push_back(' ');
+      i += 2;
+      continue;
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+namespace {
+
+/// Length of the longest number at the start of s (no blanks), 0 when none.
+size_t numberPrefixLength(std::string_view s) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; ++digits; }
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; ++digits; }
+  }
+  if (digits == 0) return 0;
+  size_t end = i;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    size_t expDigits = 0;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') { ++j; ++expDigits; }
+    if (expDigits > 0) end = j;
+  }
+  return end;
+}
+
+std::string_view skipBlanks(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+double convert(std::string_view s) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  double v = 0;
+  const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (res.ec == std::errc::result_out_of_range) {
+    // Too large or too small for a double: saturate the way the text reads.
+    const bool negative = !s.empty() && s.front() == '-';
+    const auto e = s.find_first_of("eE");
+    const bool tiny = e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
+    if (tiny) return negative ? -0.0 : 0.0;
+    return negative ? -HUGE_VAL : HUGE_VAL;
+  }
+  return v;
+}
+
+}  // namespace
+
+bool isNumeric(std::string_view text) {
+  const std::string half = toHalfWidthNumber(text);
+  std::string_view s = skipBlanks(half);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  if (s.empty()) return false;
+  return numberPrefixLength(s) == s.size();
+}
+
+double leadingNumber(std::string_view text) {
+  const std::string half = toHalfWidthNumber(text);
+  const std::string_view s = skipBlanks(half);
+  const size_t n = numberPrefixLength(s);
+  if (n == 0) return 0;
+  return convert(s.substr(0, n));
+}
+
+}  // namespace q7

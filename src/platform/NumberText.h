@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace q7 {
+
+/// Formats a value with a display pattern made of "#" (a digit shown only when
+/// significant), "0" (a digit always shown) and "." (the decimal point).
+/// The value is rounded to the pattern's number of decimals; integer digits
+/// beyond the pattern are still shown; characters before and after the digit
+/// placeholders are copied as they stand ("000.0000 " keeps its trailing blank);
+/// a negative value gets a leading "-" unless it rounds to zero.
+///
+/// Rounding works on the value as its shortest decimal text reads, halves away
+/// from zero: 0.125 in "0.00" is "0.13", 2.675 in "0.00" is "2.68" (even though
+/// the nearest double to 2.675 lies a little below it), -0.5 in "0" is "-1".
+std::string formatNumber(double value, std::string_view pattern);
+
+/// Shortest decimal text that reads back as the same double ("12", "0.5", "-3.25").
+std::string plainNumber(double value);
+
+/// Whether the whole text is a number. Accepted, with blanks around allowed:
+/// an optional sign, digits with an optional decimal point (at least one digit,
+/// "5.", ".5"), an optional exponent ("e" or "E", optional sign, digits).
+/// Full-width digits, signs, point and the ideographic blank count as their
+/// ASCII forms, as a Japanese input method types them. Refused: an empty or
+/// blank text, digit-group separators, hexadecimal, "inf", "nan", anything else.
+bool isNumeric(std::string_view text);
+
+/// The number at the start of the text (after leading blanks), read as far as
+/// it forms a number; 0 when the text does not begin with one. "35.7km" gives
+/// 35.7, "abc" gives 0. A text that passes isNumeric reads as a whole.
+double leadingNumber(std::string_view text);
+
+/// The text with full-width digits, "+", "-", "." , "e"/"E" and blanks
+/// (ideographic U+3000 included) replaced by their ASCII forms.
+std::string toHalfWidthNumber(std::string_view text);
+
+}  // namespace q7

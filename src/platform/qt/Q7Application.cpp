@@ -1,0 +1,30 @@
+#include "platform/qt/Q7Application.h"
+
+#include <QMessageBox>
+#include <cstdlib>
+
+#include "platform/RuntimeError.h"
+#include "platform/Version.h"
+
+namespace q7 {
+
+Q7Application::Q7Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Q7Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const RuntimeError& e) {
+    fatal(e.number(), QString::fromUtf8(e.what()));
+  } catch (const std::exception& e) {
+    fatal(51, QString::fromUtf8(e.what()));
+  }
+  return true;
+}
+
+void Q7Application::fatal(int number, const QString& text) {
+  QMessageBox::critical(nullptr, QString::fromUtf8(kProgramTitle.data(), kProgramTitle.size()),
+                        QString::fromUtf8("実行時エラー '%1':\n\n%2").arg(number).arg(text));
+  std::_Exit(number == 0 ? 1 : number);
+}
+
+}  // namespace q7

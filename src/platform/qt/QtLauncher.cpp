@@ -1,0 +1,17 @@
+#include "platform/qt/QtLauncher.h"
+
+#include <QProcess>
+#include <QStringList>
+
+namespace q7 {
+
+bool QtLauncher::start(const std::string& program, const std::vector<std::string>& args,
+                       bool /*minimized*/) {
+  // A detached program opens its own windows as it likes; X11 offers no
+  // portable way to ask for a minimised first window.
+  QStringList list;
+  for (const auto& a : args) list << QString::fromStdString(a);
+  return QProcess::startDetached(QString::fromStdString(program), list);
+}
+
+}  // namespace q7

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/Launcher.h"
+
+namespace q7 {
+
+/// Starts programs detached with QProcess, arguments passed as a list.
+class QtLauncher : public Launcher {
+ public:
+  bool start(const std::string& program, const std::vector<std::string>& args,
+             bool minimized) override;
+};
+
+}  // namespace q7

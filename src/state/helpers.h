@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "state/SimState.h"
+
+namespace q7 {
+
+/// Arcsine in radians, -π/2..π/2; arguments beyond ±1 (rounding) give the end value.
+double Asin(double x);
+
+/// Arccosine in radians, 0..π; arguments beyond ±1 (rounding) give the end value.
+double Acos(double x);
+
+/// Latitude and longitude in degrees of a point (km) in an Earth-centred frame
+/// with +y to the north pole, +z to longitude 0 and +x to longitude 90 east.
+/// The longitude lies in -180 < lon <= 180.
+void XYZ2LATLON(double x, double y, double z, double& lat, double& lon);
+
+/// Flight azimuth (deg, counter-clockwise from east) of an orbit of inclination
+/// inc (deg) at latitude lat_ahead: 0..180 while the latitude grows or stays
+/// (lat_ahead - lat_now >= 0), 180..360 while it falls.
+void azimuthset2(double lat_ahead, double lat_now, double inc, double& az);
+
+/// Julian date (days) of a Gregorian date and clock time; with zone 1 the time
+/// is taken as UTC+9 and turned into UT. Resolution of a minute.
+double GD2JD(std::int16_t year, std::int16_t month, std::int16_t day, std::int16_t hour,
+             std::int16_t minute, std::int16_t zone);
+
+/// A local date and time as the system clock gives it.
+struct LocalDateTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  /// Offset of local time from UTC in seconds (east positive).
+  int utcOffsetSeconds = 0;
+};
+
+/// The clock the program reads; tests substitute a fixed one.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalDateTime now() const = 0;
+};
+
+/// The machine's clock in its local time zone.
+class SystemClock : public Clock {
+ public:
+  LocalDateTime now() const override;
+};
+
+/// Splits a text such as "2021/09/14" (separators "/" or "-") or "13:05:42"
+/// (separator ":") into three parts, each the leading number of its text
+/// rounded to an integer, 0 when there is none.
+void splitDateTimeText(std::string_view text, std::string_view separators,
+                       std::array<std::int16_t, 4>& parts);
+
+/// Reads the clock into date_parts (year, month, day) and time_parts (hour,
+/// minute, second). The parts go through the text split in a fixed
+/// "yyyy/MM/dd" and "HH:mm:ss" form, whatever the desktop's date format.
+void DT_set(SimState& s, const Clock& clock);
+
+}  // namespace q7

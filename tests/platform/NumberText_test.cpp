@@ -1,0 +1,100 @@
+#include "platform/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace q7 {
+namespace {
+
+struct FormatCase {
+  double value;
+  const char* pattern;
+  const char* expected;
+};
+
+class FormatNumberTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatNumberTest, FormatsAsThePatternSays) {
+  const auto& c = GetParam();
+  EXPECT_EQ(formatNumber(c.value, c.pattern), c.expected)
+      << "value " << c.value << " pattern \"" << c.pattern << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, FormatNumberTest,
+    ::testing::Values(
+        // Whole numbers and the defaults of the entry boxes.
+        FormatCase{35, "##0", "35"}, FormatCase{0, "##0", "0"}, FormatCase{35.7, "##0", "36"},
+        FormatCase{0, "#####0.0", "0.0"}, FormatCase{10, "##0.000", "10.000"},
+        FormatCase{30, "##0.0", "30.0"},
+        // Integer digits beyond the pattern are shown.
+        FormatCase{12345.6, "##0.0", "12345.6"}, FormatCase{37308.8, "#0", "37309"},
+        // Leading zeros where the pattern has "0".
+        FormatCase{21, "00", "21"}, FormatCase{5, "00", "05"},
+        FormatCase{44.206, "000.0000 ", "044.2060 "}, FormatCase{257.170138889, "000.00000000", "257.17013889"},
+        FormatCase{7080128.4, "0000000 ", "7080128 "}, FormatCase{2.689191663, "00.00000000", "02.68919166"},
+        FormatCase{0.332, "#0.000", "0.332"},
+        // Literal characters around the number are copied.
+        FormatCase{0, "(#0.000)", "(0.000)"},
+        // Negatives get a leading minus; a value rounding to zero does not.
+        FormatCase{-35.5, "##0.0", "-35.5"}, FormatCase{-0.0004, "0.000", "0.000"},
+        FormatCase{-0.5, "0", "-1"},
+        // Halves round away from zero as the decimal value reads.
+        FormatCase{0.125, "0.00", "0.13"}, FormatCase{2.675, "0.00", "2.68"},
+        FormatCase{1.005, "0.00", "1.01"}, FormatCase{-2.5, "0", "-3"},
+        FormatCase{9.9996, "0.000", "10.000"}, FormatCase{999.95, "##0.0", "1000.0"},
+        // "#" alone shows nothing for zero; "#" decimals drop trailing zeros.
+        FormatCase{0, "#", ""}, FormatCase{0.5, "#.00", ".50"}, FormatCase{1.5, "0.##", "1.5"},
+        FormatCase{2, "0.0#", "2.0"},
+        // Tiny and huge magnitudes.
+        FormatCase{1e-12, "0.000", "0.000"}, FormatCase{1e20, "0", "100000000000000000000"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(PlainNumber, IsTheShortestDecimalForm) {
+  EXPECT_EQ(plainNumber(12), "12");
+  EXPECT_EQ(plainNumber(0.5), "0.5");
+  EXPECT_EQ(plainNumber(-3.25), "-3.25");
+  EXPECT_EQ(plainNumber(0.1 + 0.2), "0.30000000000000004");
+  EXPECT_EQ(plainNumber(-0.0), "0");
+}
+
+struct NumericCase {
+  const char* text;
+  bool numeric;
+  double leading;  // leadingNumber of the text
+};
+
+class NumericTest : public ::testing::TestWithParam<NumericCase> {};
+
+TEST_P(NumericTest, TestsAndReads) {
+  const auto& c = GetParam();
+  EXPECT_EQ(isNumeric(c.text), c.numeric) << '"' << c.text << '"';
+  EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.leading) << '"' << c.text << '"';
+}
+
+// What passes the numeric test, and what the leading-number reading gives.
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumericTest,
+    ::testing::Values(
+        NumericCase{"35", true, 35}, NumericCase{"-35", true, -35}, NumericCase{"+35", true, 35},
+        NumericCase{"35.5", true, 35.5}, NumericCase{"35.", true, 35}, NumericCase{".5", true, 0.5},
+        NumericCase{"-0", true, -0.0}, NumericCase{"  12.5  ", true, 12.5},
+        NumericCase{"1e3", true, 1000}, NumericCase{"1.5E-2", true, 0.015}, NumericCase{"2e+1", true, 20},
+        NumericCase{"４２１６４", true, 42164}, NumericCase{"－１．５", true, -1.5},
+        NumericCase{"\xE3\x80\x80" "7", true, 7},
+        NumericCase{"", false, 0}, NumericCase{"   ", false, 0}, NumericCase{"-", false, 0},
+        NumericCase{".", false, 0}, NumericCase{"abc", false, 0}, NumericCase{"1,000", false, 1},
+        NumericCase{"35.7km", false, 35.7}, NumericCase{"1e", false, 1}, NumericCase{"1e+", false, 1},
+        NumericCase{"1 2", false, 1}, NumericCase{"--1", false, 0}, NumericCase{"0x10", false, 0},
+        NumericCase{"inf", false, 0}, NumericCase{"nan", false, 0}, NumericCase{"1.2.3", false, 1.2}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(LeadingNumber, SaturatesOutOfRangeExponents) {
+  EXPECT_TRUE(std::isinf(leadingNumber("1e999")));
+  EXPECT_EQ(leadingNumber("1e-999"), 0.0);
+}
+
+}  // namespace
+}  // namespace q7

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Launcher.h"
+#include "state/helpers.h"
+
+namespace q7::test {
+
+/// A clock that always reads the same local time.
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(LocalDateTime t) : t_(t) {}
+  LocalDateTime now() const override { return t_; }
+
+ private:
+  LocalDateTime t_;
+};
+
+/// Records the programs it is asked to start and starts nothing.
+class RecordingLauncher : public Launcher {
+ public:
+  struct Start {
+    std::string program;
+    std::vector<std::string> args;
+    bool minimized;
+  };
+  bool start(const std::string& program, const std::vector<std::string>& args,
+             bool minimized) override {
+    starts.push_back({program, args, minimized});
+    return succeed;
+  }
+  std::vector<Start> starts;
+  bool succeed = true;
+};
+
+}  // namespace q7::test

@@ -1,0 +1,41 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Dialogs.h"
+
+namespace q7::test {
+
+/// Records every box shown and answers input boxes from a script.
+class RecordingDialogs : public Dialogs {
+ public:
+  struct Message {
+    std::string text;
+    MsgIcon icon;
+    std::string title;
+  };
+  struct Input {
+    std::string prompt;
+    std::string title;
+  };
+
+  void message(const std::string& text, MsgIcon icon, const std::string& title) override {
+    messages.push_back({text, icon, title});
+  }
+  std::string input(const std::string& prompt, const std::string& title) override {
+    inputs.push_back({prompt, title});
+    if (answers.empty()) return {};
+    std::string a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void beep() override { ++beeps; }
+
+  std::vector<Message> messages;
+  std::vector<Input> inputs;
+  std::deque<std::string> answers;
+  int beeps = 0;
+};
+
+}  // namespace q7::test
