@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "globe/frmVPoint.h"
+#include "globe/globe.h"
 #include "input/para_chk.h"
 #include "platform/qt/Fonts.h"
 #include "shell/Q7App.h"
@@ -200,7 +202,17 @@ void frmParameter::chkQV_Click() {
 
 void frmParameter::cmdReset_Click() { app_.init(); }
 
-void frmParameter::cmdConfirm_Click() { para_chk(); }
+void frmParameter::cmdConfirm_Click() {
+  if (para_chk() != 0) return;
+  frmVPoint& v = app_.vpointWindow();
+  for (size_t i = 0; i < 3; ++i) v.txtLongitude[i]->setText(txtVLongitude[i]->text());
+  const SimState& s = app_.state();
+  app_.drawGlobe(kSurfaceVPoint, s.view_lat, s.view_lon);
+  cmdConfirm->setEnabled(false);
+  cmdReset->setEnabled(false);
+  cmdOK->setEnabled(false);
+  v.show();
+}
 
 void frmParameter::cmdOK_Click() { para_chk(); }
 

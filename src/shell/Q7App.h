@@ -1,5 +1,10 @@
 #pragma once
+#include <QLineF>
+#include <QVector>
 #include <memory>
+#include <vector>
+
+#include "globe/globe.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Launcher.h"
@@ -9,6 +14,9 @@
 namespace q7 {
 
 class frmParameter;
+class frmVPoint;
+class PictureBox;
+class Shape;
 
 /// Owns the simulation state, the services and the windows, and runs start-up.
 class Q7App {
@@ -39,13 +47,41 @@ class Q7App {
 
   /// The first-stage window, built on first touch.
   frmParameter& parameterWindow();
+  /// The view point window, built on first touch.
+  frmVPoint& vpointWindow();
+  bool hasVPointWindow() const { return vpoint_ != nullptr; }
+
+  /// Draws the globe and its two reference markers on a surface, seen from
+  /// (lat, lon) in degrees.
+  void drawGlobe(int surface, double lat, double lon);
+
+  /// The view point window has closed: give the first-stage buttons back
+  /// and unload it.
+  void viewPointClosed();
+
+  /// Working directory file of the globe model.
+  std::string globeModelPath = "planets2.csv";
 
  private:
   SimState state_;
   Dialogs& dialogs_;
   const Clock& clock_;
   Launcher& launcher_;
+  /// The picture and marker shapes of a globe surface; null where its
+  /// window does not exist.
+  struct GlobeTarget {
+    PictureBox* picture = nullptr;
+    Shape* origin = nullptr;
+    Shape* site = nullptr;
+  };
+  GlobeTarget globeTarget(int surface);
+  bool shrinkChecked();
+  void applyMarker(const MarkerPlace& place, int surface, Rgb colour, bool origin);
+
   std::unique_ptr<frmParameter> parameter_;
+  std::unique_ptr<frmVPoint> vpoint_;
+  std::vector<Segment> globeSegments_;
+  QVector<QLineF> globeLines_;
   bool quitRequested_ = false;
 };
 

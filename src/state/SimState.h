@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "state/SurfaceSizes.h"
 
@@ -101,6 +102,20 @@ struct SimState {
   std::array<std::int16_t, 4> time_parts{};  ///< 1 hour, 2 minute, 3 second
   double jd_year_start = 0;
   double jd_now = 0;
+
+  /// Globe model rows 0..kGlobeRows: row 0 the header, rows 1.. the records.
+  static constexpr int kGlobeRows = 20000;
+  std::int16_t globe_vertex_count = 0;
+  std::int16_t globe_face_count = 0;
+  /// x, y, z in model units (100 = one Earth radius).
+  std::vector<std::array<double, 3>> globe_vertices =
+      std::vector<std::array<double, 3>>(kGlobeRows + 1);
+  /// [1] corner count, [2..5] vertex numbers (0-based), [6] 1 when turned away.
+  std::vector<std::array<double, 7>> globe_faces = std::vector<std::array<double, 7>>(kGlobeRows + 1);
+  std::vector<std::array<double, 3>> globe_turned = std::vector<std::array<double, 3>>(kGlobeRows + 1);
+  std::vector<std::array<double, 3>> globe_view = std::vector<std::array<double, 3>>(kGlobeRows + 1);
+  /// Set when the model file was refused as malformed; it is not read again.
+  bool globe_refused = false;
 
   /// Marker tables, [coordinate 1..3][column 0..2]; row 0 unused.
   std::array<std::array<double, 3>, 4> origin_point{};

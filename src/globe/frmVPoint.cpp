@@ -1,0 +1,138 @@
+#include "globe/frmVPoint.h"
+
+#include <QCloseEvent>
+
+#include "globe/globe.h"
+#include "globe/vp_lon_chk.h"
+#include "input/frmParameter.h"
+#include "platform/NumberText.h"
+#include "platform/qt/Fonts.h"
+#include "shell/Q7App.h"
+#include "state/SurfaceSizes.h"
+
+namespace q7 {
+
+namespace {
+
+// Design values.
+constexpr QSize kClientSize{217, 465};
+constexpr QPoint kPicturePlace{8, 8};
+constexpr std::array<int, 3> kTripleLeft = {80, 120, 160};
+
+const char* const kComment =
+    "【経度の設定方法】\r\n"
+    "0.変数ｳｨﾝﾄﾞで指定した経度を表示\r\n"
+    "1.視点ｳｨﾝﾄﾞ上でﾏｳｽ左ﾎﾞﾀﾝをｸﾘｯｸ\r\n"
+    "2.経度が5度回転\r\n"
+    "3.setﾎﾞﾀﾝで表示経度を設定\r\n"
+    "4.又は resetﾎﾞﾀﾝで既定値に設定\r\n"
+    "5.必要により 1-4を繰り返す\r\n"
+    "6.closeﾎﾞﾀﾝで視点ｳｨﾝﾄﾞを閉じる\r\n"
+    "※球体は地球、赤円は打上げ\r\n"
+    "　 地点、緑円は赤道と子午線の\r\n"
+    "　 交点を表す\r\n";
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+QPushButton* button(QWidget* parent, const char* name, QRect place, const char* caption,
+                    const QFont& font) {
+  auto* b = new QPushButton(u8(caption), parent);
+  b->setObjectName(u8(name));
+  b->setGeometry(place);
+  b->setFont(font);
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+frmVPoint::frmVPoint(Q7App& app, QWidget* parent) : QWidget(parent, Qt::Window), app_(app) {
+  const QFont boxFont = designFont(kGothic, 9, true);
+  const QFont controlFont = designFont(kPGothic, 9, true);
+  const QFont labelFont = designFont(kPGothic, 9, false);
+  setObjectName("frmVPoint");
+  setWindowTitle("Q7 SAT (view point)");
+  setFont(boxFont);
+  setFixedSize(kClientSize);
+
+  picVPoint = new PictureBox("picVPoint", QSize(kPicVPoint.width, kPicVPoint.height), Qt::white, this);
+  picVPoint->placeAt(kPicturePlace.x(), kPicturePlace.y());
+  picVPoint->setToolTip(u8("赤円は打上げ地点、緑円は赤道と子午線の交点"));
+
+  lblLongitude = new QLabel(u8("経度（度・分・秒） ="), this);
+  lblLongitude->setObjectName("lblLongitude");
+  lblLongitude->setGeometry(24, 224, 105, 17);
+  lblLongitude->setFont(labelFont);
+
+  const std::array<const char*, 3> tips = {"-180～180度", "0～59分", "0～59秒"};
+  for (size_t i = 0; i < 3; ++i) {
+    auto* t = new QLineEdit(this);
+    t->setObjectName(QString("txtLongitude_%1").arg(i));
+    t->setGeometry(kTripleLeft[i], 240, 33, 18);
+    t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    t->setToolTip(u8(tips[i]));
+    t->setFont(boxFont);
+    txtLongitude[i] = t;
+  }
+
+  cmdSet = button(this, "cmdSet", {16, 272, 57, 25}, "set", controlFont);
+  cmdReset = button(this, "cmdReset", {80, 272, 57, 25}, "reset", controlFont);
+  cmdClose = button(this, "cmdClose", {144, 272, 57, 25}, "close", controlFont);
+
+  txtComment = new QPlainTextEdit(this);
+  txtComment->setObjectName("txtComment");
+  txtComment->setGeometry(16, 312, 185, 145);
+  txtComment->setToolTip(u8("経度の設定方法"));
+  txtComment->setFont(designFont(kGothic, 9, false));
+  txtComment->setReadOnly(true);
+  txtComment->document()->setDocumentMargin(1);
+  txtComment->setPlainText(u8(kComment));
+
+  connect(picVPoint, &PictureBox::clicked, this, [this] { picVPoint_Click(); });
+  connect(cmdSet, &QPushButton::clicked, this, &frmVPoint::cmdSet_Click);
+  connect(cmdReset, &QPushButton::clicked, this, &frmVPoint::cmdReset_Click);
+  connect(cmdClose, &QPushButton::clicked, this, &frmVPoint::cmdClose_Click);
+}
+
+std::array<std::string, 3> frmVPoint::longitudeTexts() const {
+  return {txtLongitude[0]->text().toStdString(), txtLongitude[1]->text().toStdString(),
+          txtLongitude[2]->text().toStdString()};
+}
+
+bool frmVPoint::checkLongitude() {
+  vp_lon_chk(longitudeTexts(), vp_lon, vp_deg, vp_min, vp_sec, vp_bad, app_.dialogs());
+  return vp_bad == 0;
+}
+
+void frmVPoint::picVPoint_Click() {
+  if (!checkLongitude()) return;
+  vp_step_east(vp_lon, vp_deg);
+  app_.drawGlobe(kSurfaceVPoint, app_.state().view_lat, vp_deg);
+  txtLongitude[0]->setText(QString::fromStdString(formatNumber(vp_deg, "##0")));
+}
+
+void frmVPoint::cmdSet_Click() {
+  if (!checkLongitude()) return;
+  app_.state().view_lon = vp_lon;
+  frmParameter& p = app_.parameterWindow();
+  p.txtVLongitude[0]->setText(QString::fromStdString(formatNumber(vp_deg, "##0")));
+  p.txtVLongitude[1]->setText(QString::fromStdString(formatNumber(vp_min, "##0")));
+  p.txtVLongitude[2]->setText(QString::fromStdString(formatNumber(vp_sec, "##0")));
+}
+
+void frmVPoint::cmdReset_Click() {
+  const SimState& s = app_.state();
+  txtLongitude[0]->setText(QString::fromStdString(formatNumber(s.view_lon, "##0")));
+  txtLongitude[1]->setText("0");
+  txtLongitude[2]->setText("0");
+  app_.drawGlobe(kSurfaceVPoint, s.view_lat, s.view_lon);
+}
+
+void frmVPoint::cmdClose_Click() { close(); }
+
+void frmVPoint::closeEvent(QCloseEvent* event) {
+  event->accept();
+  app_.viewPointClosed();
+}
+
+}  // namespace q7

@@ -1,0 +1,183 @@
+#include "platform/qt/PictureBox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
+#include <cmath>
+
+namespace q7 {
+
+Shape::Shape(PictureBox& box, const QString& name, Kind kind, int width, int height, QColor border,
+             QColor fill, bool visible)
+    : QObject(&box), box_(box), kind_(kind), width_(width), height_(height), border_(border),
+      fill_(fill), visible_(visible) {
+  setObjectName(name);
+}
+
+void Shape::centreOn(double x, double y) {
+  left_ = x - (width_ - 1) / 2.0;
+  top_ = y - (height_ - 1) / 2.0;
+  if (visible_) box_.overlayChanged();
+}
+
+void Shape::setVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  box_.overlayChanged();
+}
+
+void Shape::setColors(QColor border, QColor fill) {
+  border_ = border;
+  fill_ = fill;
+  if (visible_) box_.overlayChanged();
+}
+
+LineItem::LineItem(PictureBox& box, const QString& name, QColor color, bool visible)
+    : QObject(&box), box_(box), color_(color), visible_(visible) {
+  setObjectName(name);
+}
+
+void LineItem::setEnds(double x1, double y1, double x2, double y2) {
+  ends_ = QLineF(x1, y1, x2, y2);
+  if (visible_) box_.overlayChanged();
+}
+
+void LineItem::setVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  box_.overlayChanged();
+}
+
+void LineItem::setColor(QColor color) {
+  color_ = color;
+  if (visible_) box_.overlayChanged();
+}
+
+PictureBox::PictureBox(const QString& name, QSize inner, QColor back, QWidget* parent)
+    : QWidget(parent), canvas_(inner, QImage::Format_RGB32), backColor_(back) {
+  setObjectName(name);
+  setFixedSize(inner.width() + 2 * kBorder, inner.height() + 2 * kBorder);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  canvas_.fill(backColor_);
+}
+
+void PictureBox::placeAt(int left, int top) { move(left, top); }
+
+void PictureBox::setBackPicture(const QImage& picture) {
+  back_ = picture.convertToFormat(QImage::Format_RGB32);
+  clear();
+}
+
+void PictureBox::clear() {
+  if (back_.isNull()) {
+    canvas_.fill(backColor_);
+  } else {
+    QPainter p(&canvas_);
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(canvas_.size())), back_);
+  }
+  update();
+}
+
+void PictureBox::pset(double x, double y, QColor color) {
+  if (penWidth_ <= 1) {
+    // A real-valued position falls on the nearest pixel.
+    const int ix = static_cast<int>(std::floor(x + 0.5));
+    const int iy = static_cast<int>(std::floor(y + 0.5));
+    if (canvas_.valid(ix, iy)) canvas_.setPixel(ix, iy, color.rgb());
+  } else {
+    QPainter p(&canvas_);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QPointF(x, y), penWidth_ / 2.0, penWidth_ / 2.0);
+  }
+  update();
+}
+
+void PictureBox::points(const QVector<QPointF>& at, QColor color) {
+  if (penWidth_ <= 1) {
+    const QRgb rgb = color.rgb();
+    for (const QPointF& pt : at) {
+      const int ix = static_cast<int>(std::floor(pt.x() + 0.5));
+      const int iy = static_cast<int>(std::floor(pt.y() + 0.5));
+      if (canvas_.valid(ix, iy)) canvas_.setPixel(ix, iy, rgb);
+    }
+    update();
+    return;
+  }
+  for (const QPointF& pt : at) pset(pt.x(), pt.y(), color);
+}
+
+void PictureBox::line(double x1, double y1, double x2, double y2, QColor color) {
+  QPainter p(&canvas_);
+  p.setPen(QPen(color, penWidth_));
+  p.drawLine(QLineF(x1, y1, x2, y2));
+  update();
+}
+
+void PictureBox::lines(const QVector<QLineF>& segments, QColor color) {
+  QPainter p(&canvas_);
+  p.setPen(QPen(color, penWidth_));
+  p.drawLines(segments);
+  update();
+}
+
+void PictureBox::circle(double cx, double cy, double radius, QColor border) {
+  QPainter p(&canvas_);
+  p.setPen(QPen(border, penWidth_));
+  p.setBrush(fillColor_);
+  p.drawEllipse(QPointF(cx, cy), radius, radius);
+  update();
+}
+
+void PictureBox::paintOverlays(QPainter& p) const {
+  for (const QObject* child : children()) {
+    if (const auto* s = qobject_cast<const Shape*>(child)) {
+      if (!s->isVisible()) continue;
+      p.setPen(QPen(s->border(), 1));
+      p.setBrush(s->fill());
+      // The outline's centre line sits half a pixel inside the w × h box.
+      const QRectF r(s->left() + 0.5, s->top() + 0.5, s->width() - 1, s->height() - 1);
+      if (s->kind() == Shape::Kind::Circle) {
+        p.drawEllipse(r);
+      } else {
+        p.drawRect(r);
+      }
+    } else if (const auto* l = qobject_cast<const LineItem*>(child)) {
+      if (!l->isVisible()) continue;
+      p.setPen(QPen(l->color(), 1));
+      p.drawLine(l->ends());
+    }
+  }
+}
+
+QImage PictureBox::composed() const {
+  QImage out = canvas_.copy();
+  QPainter p(&out);
+  paintOverlays(p);
+  return out;
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  QStyleOptionFrame frame;
+  frame.initFrom(this);
+  frame.rect = rect();
+  frame.lineWidth = kBorder;
+  frame.midLineWidth = 0;
+  frame.state |= QStyle::State_Sunken;
+  style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, this);
+  p.drawImage(kBorder, kBorder, canvas_);
+  p.translate(kBorder, kBorder);
+  p.setClipRect(QRect(QPoint(0, 0), canvas_.size()));
+  paintOverlays(p);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    const QPointF at = event->position() - QPointF(kBorder, kBorder);
+    emit clicked(at.x(), at.y());
+  }
+  QWidget::mousePressEvent(event);
+}
+
+}  // namespace q7

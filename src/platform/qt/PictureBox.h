@@ -1,0 +1,128 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QLineF>
+#include <QObject>
+#include <QVector>
+#include <QWidget>
+
+namespace q7 {
+
+class PictureBox;
+
+/// A filled circle or square laid over a picture box, placed by its left and
+/// top edge in the box's inner pixels. Moving it never touches the drawing
+/// underneath.
+class Shape : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class Kind { Circle, Square };
+
+  Shape(PictureBox& box, const QString& name, Kind kind, int width, int height, QColor border,
+        QColor fill, bool visible);
+
+  /// Centres the shape on (x, y): left edge x − (w − 1) / 2, top edge y − (h − 1) / 2.
+  void centreOn(double x, double y);
+  void setVisible(bool visible);
+  void setColors(QColor border, QColor fill);
+
+  double left() const { return left_; }
+  double top() const { return top_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool isVisible() const { return visible_; }
+  QColor border() const { return border_; }
+  QColor fill() const { return fill_; }
+  Kind kind() const { return kind_; }
+
+ private:
+  PictureBox& box_;
+  Kind kind_;
+  int width_;
+  int height_;
+  double left_ = 0;
+  double top_ = 0;
+  QColor border_;
+  QColor fill_;
+  bool visible_;
+};
+
+/// A straight line laid over a picture box.
+class LineItem : public QObject {
+  Q_OBJECT
+
+ public:
+  LineItem(PictureBox& box, const QString& name, QColor color, bool visible);
+  void setEnds(double x1, double y1, double x2, double y2);
+  void setVisible(bool visible);
+  void setColor(QColor color);
+
+  QLineF ends() const { return ends_; }
+  bool isVisible() const { return visible_; }
+  QColor color() const { return color_; }
+
+ private:
+  PictureBox& box_;
+  QLineF ends_;
+  QColor color_;
+  bool visible_;
+};
+
+/// A drawing surface: a persistent canvas of a fixed inner size in logical
+/// pixels inside a 2-pixel border. What is drawn stays until clear(), which
+/// restores the back colour or the back picture. Coordinates are real-valued,
+/// from the inner top-left corner, y down.
+class PictureBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kBorder = 2;
+
+  PictureBox(const QString& name, QSize inner, QColor back, QWidget* parent);
+
+  /// Places the box by its outer top-left corner in the parent.
+  void placeAt(int left, int top);
+
+  void setBackPicture(const QImage& picture);
+  void clear();
+  void setPenWidth(int width) { penWidth_ = width; }
+  void setFillColor(QColor color) { fillColor_ = color; }
+  QColor fillColor() const { return fillColor_; }
+
+  void pset(double x, double y, QColor color);
+  /// Many pixels in one colour at once.
+  void points(const QVector<QPointF>& at, QColor color);
+  void line(double x1, double y1, double x2, double y2, QColor color);
+  /// Many lines in one colour at once.
+  void lines(const QVector<QLineF>& segments, QColor color);
+  /// A circle outlined in the colour and filled with the fill colour.
+  void circle(double cx, double cy, double radius, QColor border);
+
+  QSize innerSize() const { return canvas_.size(); }
+  const QImage& canvas() const { return canvas_; }
+  /// The canvas with the overlay shapes and lines on top, as the user sees it.
+  QImage composed() const;
+
+  /// Called by shapes and lines when they change.
+  void overlayChanged() { update(); }
+
+ signals:
+  /// A left click at a point of the inner area.
+  void clicked(double x, double y);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void paintOverlays(QPainter& p) const;
+
+  QImage canvas_;
+  QImage back_;
+  QColor backColor_;
+  QColor fillColor_ = Qt::black;
+  int penWidth_ = 1;
+};
+
+}  // namespace q7

@@ -1,0 +1,145 @@
+#include "trace/orbit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "state/start.h"
+
+namespace q7 {
+namespace {
+
+constexpr double kDegTol = 1e-9;  // deg
+constexpr double kPxTol = 1e-9;   // px
+
+class Orbit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startState(s);
+    s.eccentricity = 0.5;
+    s.sat_radius = 7000;
+  }
+  OrbitPlot place(double p, double q, double rho, double& lat, double& lon) {
+    lat = p;
+    lon = q;
+    return orbit(s, lat, lon, 12, rho, false);
+  }
+  SimState s;
+};
+
+TEST_F(Orbit, StartPointIsTheLaunchSite) {
+  for (const auto& [lat0, lon0, az] : {std::tuple{35.0, 137.0, 30.0}, {-20.0, 10.0, 200.0}, {0.0, -179.0, 90.0}}) {
+    s.site_lat = lat0;
+    s.site_lon = lon0;
+    s.launch_azimuth = az;
+    double lat = 0;
+    double lon = 0;
+    place(0, 7000, 0, lat, lon);
+    EXPECT_NEAR(lat, lat0, kDegTol);
+    EXPECT_NEAR(lon, lon0, kDegTol);
+    EXPECT_NEAR(std::hypot(s.sat_inertial_xyz[1], s.sat_inertial_xyz[2], s.sat_inertial_xyz[3]), 7000, 1e-9);
+    // Turned Earth: 90 degrees smaller, brought into (−180, 180].
+    place(0, 7000, 90, lat, lon);
+    double expected = lon0 - 90;
+    if (expected <= -180) expected += 360;
+    EXPECT_NEAR(lon, expected, kDegTol);
+  }
+}
+
+TEST_F(Orbit, QuarterTurnNorthwardReachesThePole) {
+  s.site_lat = 0;
+  s.site_lon = 0;
+  s.launch_azimuth = 90;
+  double lat = 0;
+  double lon = 0;
+  place(7000, 0, 0, lat, lon);
+  EXPECT_NEAR(lat, 90, kDegTol);
+  // Eastward quarter turn from longitude 90 goes to 180.
+  s.site_lon = 90;
+  s.launch_azimuth = 0;
+  place(7000, 0, 0, lat, lon);
+  EXPECT_NEAR(lat, 0, kDegTol);
+  EXPECT_NEAR(lon, 180, 1e-6);
+}
+
+TEST_F(Orbit, MapPlacesTheEquatorTwoRowsUp) {
+  const MapPoint m = mapPosition(s, 0, 0);
+  EXPECT_EQ(m.x, s.map_cx);
+  EXPECT_EQ(m.y, s.map_cy - 2);
+  const MapPoint tokyo = mapPosition(s, 35.68, 139.69);
+  EXPECT_NEAR(tokyo.x, 302.5 + 302.5 / 180 * 139.69, kPxTol);
+  EXPECT_NEAR(tokyo.y, 150.5 - 150.5 / 90 * 35.68 - 2, kPxTol);
+}
+
+TEST_F(Orbit, BlueMarkerFoldsAfterABurn) {
+  s.stage_state = 2;
+  s.stage_earth_angle = 350;
+  s.site_lat = 0;
+  s.launch_azimuth = 0;
+  EXPECT_EQ(foldAfterBurn(-170, 350), -160);
+  EXPECT_EQ(foldAfterBurn(170, 350), -180);
+  EXPECT_EQ(foldAfterBurn(10, 180), -170);
+  EXPECT_EQ(foldAfterBurn(100, 0), 100);
+  s.site_lon = -170;
+  double lat = 0;
+  double lon = 0;
+  const OrbitPlot plot = place(0, 7000, 0, lat, lon);
+  ASSERT_TRUE(plot.blueMarker);
+  EXPECT_NEAR(plot.blue.x, mapPosition(s, 0, -160).x, 1e-9);
+  s.eccentricity = 1;
+  EXPECT_FALSE(place(0, 7000, 0, lat, lon).blueMarker);
+}
+
+TEST_F(Orbit, BehindTheDiscIsNotPlotted) {
+  s.view_lat = 0;
+  s.view_lon = 0;
+  s.site_lat = 0;
+  s.launch_azimuth = 0;
+  double lat = 0;
+  double lon = 0;
+  s.site_lon = 180;
+  EXPECT_TRUE(place(0, 7000, 0, lat, lon).behind);
+  // Behind the centre plane but outside the disc: plotted, blue.
+  s.site_lon = 120;
+  OrbitPlot plot = place(0, 10000, 0, lat, lon);
+  EXPECT_FALSE(plot.behind);
+  EXPECT_EQ(plot.markerColour, 9);
+  EXPECT_NEAR(plot.x3, s.view3d_c + 10000 * std::sin(120 * M_PI / 180) * s.view3d_scale, 1e-6);
+  // In front: red, and the zoom gets its projection dot.
+  s.zoom_open = 1;
+  s.site_lon = 30;
+  s.sat_radius = 10000;
+  plot = place(0, 10000, 0, lat, lon);
+  EXPECT_EQ(plot.markerColour, 12);
+  ASSERT_TRUE(plot.zoom);
+  ASSERT_TRUE(plot.zoomDot);
+  EXPECT_NEAR(plot.dotX - s.zoom_c, (plot.xz - s.zoom_c) * s.earth_radius / 10000, 1e-9);
+  EXPECT_NEAR(s.sat_view_xyz[3], 10000 * std::cos(30 * M_PI / 180), 1e-6);
+}
+
+TEST_F(Orbit, PlaneViewTurnsLaterLegs) {
+  double lat = 0;
+  double lon = 0;
+  OrbitPlot plot = place(0, 7000, 0, lat, lon);
+  EXPECT_NEAR(plot.x2, s.view2d_cx + 7000 * s.view2d_scale, kPxTol);  // right of the Earth
+  EXPECT_NEAR(plot.y2, s.view2d_cy, kPxTol);
+  s.stage_state = 2;
+  s.plane_offset = 90;
+  plot = place(0, 7000, 0, lat, lon);
+  EXPECT_NEAR(plot.x2, s.view2d_cx, 1e-9);  // a quarter turn on: above the Earth
+  EXPECT_NEAR(plot.y2, s.view2d_cy - 7000 * s.view2d_scale, 1e-9);
+}
+
+TEST_F(Orbit, Orbit2GivesTheNonRotatingPoint) {
+  s.site_lat = 10;
+  s.site_lon = 20;
+  double p = 0;
+  double q = 7000;
+  orbit2(s, p, q);
+  EXPECT_NEAR(p, 10, kDegTol);
+  EXPECT_NEAR(q, 20, kDegTol);
+  EXPECT_NEAR(s.ahead_inertial_xyz[2], 7000 * std::sin(10 * M_PI / 180), 1e-9);
+}
+
+}  // namespace
+}  // namespace q7
