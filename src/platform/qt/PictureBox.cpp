@@ -116,7 +116,8 @@ void PictureBox::line(double x1, double y1, double x2, double y2, QColor color) 
 
 void PictureBox::lines(const QVector<QLineF>& segments, QColor color) {
   QPainter p(&canvas_);
-  p.setPen(QPen(color, penWidth_));
+  // Width 0 is the one-pixel cosmetic pen, the raster engine's fast path.
+  p.setPen(QPen(color, penWidth_ <= 1 ? 0 : penWidth_));
   p.drawLines(segments);
   update();
 }
