@@ -214,7 +214,7 @@ void frmParameter::cmdConfirm_Click() {
   v.show();
 }
 
-void frmParameter::cmdOK_Click() { para_chk(); }
+void frmParameter::cmdOK_Click() { app_.firstStageOK(); }
 
 void frmParameter::cmdVersion_Click() { app_.showAbout(); }
 

@@ -3,17 +3,44 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "elements/elements.h"
+#include "elements/launch.h"
+#include "elements/stage2.h"
+#include "elements/tle.h"
 #include "globe/frmVPoint.h"
 #include "input/frmParameter.h"
+#include "input/frmParameter2.h"
+#include "platform/TextFile.h"
 #include "platform/qt/PictureBox.h"
 #include "shell/About.h"
 #include "state/init.h"
 #include "state/start.h"
+#include "trace/frmSatView.h"
+#include "trace/frmTrace.h"
+#include "trace/orbit.h"
+#include "trace/tick.h"
 
 namespace q7 {
 
+namespace {
+
+QColor qcolor(Rgb rgb) { return QColor::fromRgb(rgb); }
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+/// Deletes a window once control has left its handlers.
+template <typename W>
+void unload(std::unique_ptr<W>& w) {
+  if (!w) return;
+  w->hide();
+  w.release()->deleteLater();
+}
+
+}  // namespace
+
 Q7App::Q7App(Dialogs& dialogs, const Clock& clock, Launcher& launcher)
-    : dialogs_(dialogs), clock_(clock), launcher_(launcher) {}
+    : dialogs_(dialogs), clock_(clock), launcher_(launcher) {
+  circlePoints_.reserve(static_cast<qsizetype>(circle_.size()));
+}
 
 Q7App::~Q7App() = default;
 
@@ -25,6 +52,26 @@ frmParameter& Q7App::parameterWindow() {
 frmVPoint& Q7App::vpointWindow() {
   if (!vpoint_) vpoint_ = std::make_unique<frmVPoint>(*this);
   return *vpoint_;
+}
+
+frmTrace& Q7App::traceWindow() {
+  if (!trace_) trace_ = std::make_unique<frmTrace>(*this);
+  return *trace_;
+}
+
+frmSatView& Q7App::satViewWindow() {
+  if (!satView_) satView_ = std::make_unique<frmSatView>(*this);
+  return *satView_;
+}
+
+frm3DZoom& Q7App::zoomWindow() {
+  if (!zoom_) zoom_ = std::make_unique<frm3DZoom>(*this);
+  return *zoom_;
+}
+
+frmParameter2& Q7App::parameter2Window() {
+  if (!parameter2_) parameter2_ = std::make_unique<frmParameter2>(*this);
+  return *parameter2_;
 }
 
 void Q7App::Main() {
@@ -42,37 +89,64 @@ void Q7App::init() {
   w.setEntries(texts.parameter);
   w.chkQV->setChecked(false);
   if (vpoint_) {
-    for (size_t i = 0; i < 3; ++i) vpoint_->txtLongitude[i]->setText(QString::fromStdString(texts.vpointLongitude[i]));
+    for (size_t i = 0; i < 3; ++i) vpoint_->txtLongitude[i]->setText(qs(texts.vpointLongitude[i]));
   }
 }
 
+void Q7App::showAbout() { dialogs_.message(aboutText(), MsgIcon::Information, "version"); }
+
+void Q7App::quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  if (trace_) {
+    trace_->tmrTrace->stop();
+    trace_->tmrCD->stop();
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+  QCoreApplication::exit(0);
+}
+
+// ---- Globe surfaces ----
+
 Q7App::GlobeTarget Q7App::globeTarget(int surface) {
   GlobeTarget t;
-  if (surface == kSurfaceVPoint && vpoint_) t.picture = vpoint_->picVPoint;
+  switch (surface) {
+    case kSurfaceVPoint:
+      if (vpoint_) t.picture = vpoint_->picVPoint;
+      break;
+    case kSurface3D:
+      if (trace_) t = {trace_->pic3D, trace_->shaOO, trace_->shaMH};
+      break;
+    case kSurfaceZoom:
+      if (zoom_) t = {zoom_->pic3DZoom, zoom_->shaOO, zoom_->shaMH};
+      break;
+    default:
+      if (satView_) t = {satView_->picSatView, satView_->shaOO, satView_->shaMH};
+      break;
+  }
   return t;
 }
 
-bool Q7App::shrinkChecked() { return true; }
-
-namespace {
-QColor qcolor(Rgb rgb) { return QColor::fromRgb(rgb); }
-}  // namespace
+bool Q7App::shrinkChecked() { return trace_ ? trace_->chkShrink->isChecked() : true; }
 
 void Q7App::drawGlobe(int surface, double lat, double lon) {
   const bool shrink = shrinkChecked();
   const WframeResult r = wframe(state_, surface, lat, lon, shrink, globeSegments_, globeModelPath);
-  GlobeTarget target = globeTarget(surface);
-  if (target.picture != nullptr) {
-    PictureBox& pic = *target.picture;
-    pic.clear();
+  if (PictureBox* pic = globeTarget(surface).picture) {
+    pic->clear();
     globeLines_.resize(static_cast<qsizetype>(globeSegments_.size()));
     for (size_t i = 0; i < globeSegments_.size(); ++i) {
       const Segment& g = globeSegments_[i];
       globeLines_[static_cast<qsizetype>(i)] = QLineF(g.x1, g.y1, g.x2, g.y2);
     }
-    pic.lines(globeLines_, qcolor(kGlobeGrey));
+    pic->lines(globeLines_, qcolor(kGlobeGrey));
   }
   if (!r.refusal.empty()) dialogs_.message(r.refusal, MsgIcon::Error, "error");
+  placeMarkers(surface, lat, lon);
+}
+
+void Q7App::placeMarkers(int surface, double lat, double lon) {
+  const bool shrink = shrinkChecked();
   applyMarker(oo00(state_, surface, lat, lon, shrink), surface, kOriginGreen, true);
   applyMarker(myhome(state_, surface, lat, lon, shrink), surface, kSiteRed, false);
 }
@@ -108,19 +182,322 @@ void Q7App::viewPointClosed() {
   p.cmdConfirm->setEnabled(true);
   p.cmdReset->setEnabled(true);
   p.cmdOK->setEnabled(true);
-  if (vpoint_) {
-    vpoint_->hide();
-    vpoint_.release()->deleteLater();
+  unload(vpoint_);
+}
+
+// ---- Flight ----
+
+void Q7App::placePoint(double& p, double& q, int colour, double rho) {
+  frmTrace& t = traceWindow();
+  const OrbitPlot plot = orbit(state_, p, q, colour, rho, t.chkRange->isChecked());
+  const QColor c = qcolor(colorOf(colour));
+  t.picMap->pset(plot.map.x, plot.map.y, c);
+  t.shaMap->centreOn(plot.map.x, plot.map.y);
+  if (plot.blueMarker) t.shaMap2->centreOn(plot.blue.x, plot.blue.y);
+  if (plot.rangeMarker) t.shaMapR->centreOn(plot.map.x, plot.map.y);
+  frm3DZoom* z = state_.zoom_open == 1 ? zoom_.get() : nullptr;
+  if (plot.behind) {
+    t.sha3D->setVisible(false);
+    t.linR->setVisible(false);
+    if (z != nullptr) {
+      z->sha3Z->setVisible(false);
+      z->linR->setVisible(false);
+    }
+  } else {
+    const QColor marker = qcolor(colorOf(plot.markerColour));
+    t.pic3D->pset(plot.x3, plot.y3, c);
+    t.sha3D->centreOn(plot.x3, plot.y3);
+    t.sha3D->setColors(marker, marker);
+    t.sha3D->setVisible(true);
+    t.linR->setEnds(state_.view3d_c, state_.view3d_c, plot.x3, plot.y3);
+    t.linR->setColor(marker);
+    t.linR->setVisible(true);
+    if (z != nullptr && plot.zoom) {
+      z->sha3Z->centreOn(plot.xz, plot.yz);
+      z->sha3Z->setColors(marker, marker);
+      z->sha3Z->setVisible(true);
+      z->linR->setEnds(state_.zoom_c, state_.zoom_c, plot.xz, plot.yz);
+      z->linR->setColor(marker);
+      z->linR->setVisible(true);
+      if (plot.zoomDot) {
+        z->pic3DZoom->setFillColor(Qt::black);
+        z->pic3DZoom->circle(plot.dotX, plot.dotY, 2, Qt::black);
+      }
+    }
+  }
+  t.pic2D->pset(plot.x2, plot.y2, c);
+  t.sha2D->centreOn(plot.x2, plot.y2);
+}
+
+bool Q7App::drawOrbitEquation(double rho) {
+  for (int angle = 0; angle <= 360; ++angle) {
+    state_.orbit_angle = angle;
+    if (orbitEquationPoint(state_)) return false;
+    const double rad = state_.pi / 180;
+    double p = state_.sat_radius * std::sin(angle * rad);
+    double q = state_.sat_radius * std::cos(angle * rad);
+    placePoint(p, q, 9, rho);
+  }
+  return true;
+}
+
+void Q7App::showElements() {
+  frmTrace& t = traceWindow();
+  const ElementTexts e = elementTexts(state_);
+  t.txtE->setText(qs(e.txtE));
+  t.txtA->setText(qs(e.txtA));
+  t.txtB->setText(qs(e.txtB));
+  t.txtL->setText(qs(e.txtL));
+  t.txtQ->setText(qs(e.txtQ));
+  t.txtINC->setText(qs(e.txtINC));
+  t.txtLAN->setText(qs(e.txtLAN));
+  t.txtPER->setText(qs(e.txtPER));
+  t.txtPeriod->setText(qs(e.txtPeriod));
+  for (size_t i = 0; i < 3; ++i) t.txtP[i]->setText(qs(e.txtP[i]));
+}
+
+void Q7App::writeElementSet(int stage) {
+  const FileError e = writeTle(state_, clock_, stage, tleFolder);
+  if (e != FileError::None) {
+    const std::string file = tleFolder.empty() ? tleFileName(stage) : tleFolder + "/" + tleFileName(stage);
+    dialogs_.message(file + " に軌道要素を保存できませんでした。(" + std::to_string(errorNumber(e)) + ": " +
+                         describe(e) + ")",
+                     MsgIcon::Error, "error");
   }
 }
 
-void Q7App::showAbout() { dialogs_.message(aboutText(), MsgIcon::Information, "version"); }
+void Q7App::enableFirstStageControls() {
+  frmParameter& p = parameterWindow();
+  for (QWidget* w : std::initializer_list<QWidget*>{p.chkQV, p.cmdAzimuth, p.cmdElevation, p.cmdConfirm,
+                                                    p.cmdReset, p.cmdOK}) {
+    w->setEnabled(true);
+  }
+}
 
-void Q7App::quit() {
-  if (quitRequested_) return;
-  quitRequested_ = true;
-  for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
-  QCoreApplication::exit(0);
+void Q7App::unloadTrace() {
+  if (trace_) {
+    trace_->tmrTrace->stop();
+    trace_->tmrCD->stop();
+  }
+  unload(trace_);
+}
+void Q7App::unloadSatView() { unload(satView_); }
+void Q7App::unloadZoom() { unload(zoom_); }
+void Q7App::unloadParameter2() { unload(parameter2_); }
+
+void Q7App::unloadFlightWindows() {
+  unloadTrace();
+  unloadZoom();
+  unloadSatView();
+  unloadParameter2();
+}
+
+void Q7App::firstStageOK() {
+  frmParameter& p = parameterWindow();
+  if (p.para_chk() != 0) return;
+  const FirstStage first = firstStage(state_, dialogs_, p.chkQV->isChecked());
+  if (first.uncheckQV) p.chkQV->setChecked(false);
+  p.lblAzimuth->setToolTip(qs(first.azimuthTip));
+  p.lblElevation->setToolTip(qs(first.elevationTip));
+
+  frmTrace& t = traceWindow();
+  t.txtRV->setText(qs(first.txtRV));
+  t.txtIV->setText(qs(first.txtIV));
+  t.tmrTrace->setInterval(static_cast<int>(state_.interval_ms));
+  t.resetOptions();
+  t.cmd3DZoom->setEnabled(false);
+  t.cmdStop->setEnabled(false);
+  t.cmdClose->setEnabled(true);
+  t.cmdQuit->setEnabled(true);
+  t.show();
+  t.picMap->clear();
+
+  drawGlobe(kSurface3D, state_.view_lat, state_.view_lon);
+  const double c = state_.view3d_c;
+  const double rad = state_.pi / 180;
+  const double vlon = -state_.view_lon * rad;
+  const double vlat = state_.view_lat * rad;
+  t.pic3D->line(c, c, c + c * 0.5 * std::cos(vlon), c - c * 0.5 * std::sin(vlon) * std::sin(vlat),
+                QColor(0xFF, 0x00, 0xFF));
+  t.pic3D->line(c, c, c, c - c * 0.5 * std::cos(vlat), QColor(0x00, 0x80, 0x80));
+  t.pic3D->line(c, c, c + c * 0.5 * std::sin(vlon), c + c * 0.5 * std::cos(vlon) * std::sin(vlat),
+                QColor(0x00, 0x80, 0x00));
+
+  t.pic2D->clear();
+  t.pic2D->setFillColor(QColor(0x00, 0x00, 0xFF));
+  t.pic2D->circle(state_.view2d_cx, state_.view2d_cy, state_.earth_radius * state_.view2d_scale, Qt::black);
+
+  const bool ellipse = state_.eccentricity < 1;
+  t.shaMap->setVisible(ellipse);
+  t.shaMap2->setVisible(ellipse);
+  t.shaMapR->setVisible(ellipse);
+  if (ellipse && !drawOrbitEquation(0)) {
+    dialogs_.message("地球に衝突しました。", MsgIcon::Information, "information");
+    unloadTrace();
+    return;
+  }
+  showElements();
+  startLeg(state_);
+  state_.prev_radius = state_.start_radius;
+  for (QWidget* w : std::initializer_list<QWidget*>{p.chkQV, p.cmdAzimuth, p.cmdElevation, p.cmdConfirm,
+                                                    p.cmdReset, p.cmdOK}) {
+    w->setEnabled(false);
+  }
+  if (ellipse && p.chkTLE->isChecked()) writeElementSet(1);
+}
+
+void Q7App::drawCoverage(double lat, double lon) {
+  frmTrace& t = traceWindow();
+  if (t.chkRange->isChecked()) {
+    coverageAround(state_, lat, lon, circle_);
+    circlePoints_.clear();
+    for (const Vec3& w : circle_) {
+      double plat = 0;
+      double plon = 0;
+      XYZ2LATLON(w[0], w[1], w[2], plat, plon);
+      const MapPoint m = mapPosition(state_, plat, plon);
+      circlePoints_.push_back({m.x, m.y});
+    }
+    t.picMapR->points(circlePoints_, Qt::black);
+    t.picMapR->show();
+  } else {
+    t.picMapR->hide();
+  }
+  if (state_.zoom_open == 1 && zoom_) {
+    double vlat = 0;
+    double vlon = 0;
+    XYZ2LATLON(state_.sat_view_xyz[1], state_.sat_view_xyz[2], state_.sat_view_xyz[3], vlat, vlon);
+    coverageAround(state_, vlat, vlon, circle_);
+    circlePoints_.clear();
+    for (const Vec3& w : circle_) {
+      if (w[2] >= 0) {
+        circlePoints_.push_back({state_.zoom_c + w[0] * state_.zoom_scale, state_.zoom_c - w[1] * state_.zoom_scale});
+      }
+    }
+    zoom_->pic3DZoom->points(circlePoints_, Qt::white);
+    const CoverageFigures f = coverageFigures(state_);
+    zoom_->lblRArea->setText(qs(f.areaText));
+    zoom_->lblARatio->setText(qs(f.ratioText));
+  }
+  if (state_.satview_open == 1 && satView_) {
+    const double k = satViewCircleFactor(state_, t.chkShrink->isChecked());
+    if (k > 0) {
+      coverageAroundTop(state_, circle_);
+      circlePoints_.clear();
+      const double scale = state_.satview_scale * k;
+      for (const Vec3& w : circle_) {
+        circlePoints_.push_back({state_.satview_c + w[0] * scale, state_.satview_c - w[1] * scale});
+      }
+      satView_->picSatView->points(circlePoints_, Qt::white);
+    }
+    satView_->lblSatVelocity->setText(qs(satViewVelocityText(state_)));
+    satView_->lblSatAltitude->setText(qs(satViewAltitudeText(state_)));
+  }
+}
+
+void Q7App::traceTick() {
+  if (!trace_) return;
+  frmTrace& t = *trace_;
+  t.picMapR->clear();
+  if (integrate(state_)) {
+    t.tmrTrace->stop();
+    dialogs_.message("地球に衝突しました。", MsgIcon::Information, "information");
+    enableFirstStageControls();
+    unloadTrace();
+    unloadZoom();
+    unloadSatView();
+    return;
+  }
+  advanceClock(state_);
+  const double turnedViewLon = state_.view_lon - state_.earth_angle;
+  placeMarkers(kSurface3D, state_.view_lat, turnedViewLon);
+  if (state_.zoom_open == 1) drawGlobe(kSurfaceZoom, state_.view_lat, turnedViewLon);
+  double lat = state_.plane_y;
+  double lon = state_.plane_x;
+  placePoint(lat, lon, 12, state_.earth_angle);
+  if (state_.satview_open == 1) drawGlobe(kSurfaceSatView, lat, lon);
+  drawCoverage(lat, lon);
+  flightValues(state_);
+
+  const TraceTexts texts = traceTexts(state_, lat, lon);
+  t.lblLatitude->setText(qs(texts.latitude));
+  t.lblLatitudeR->setText(qs(texts.latitude));
+  t.lblLongitude->setText(qs(texts.longitude));
+  t.lblLongitudeR->setText(qs(texts.longitude));
+  t.txtVelocity->setText(qs(texts.velocity));
+  t.txtAltitude->setText(qs(texts.altitude));
+  t.txtR->setText(qs(texts.radius));
+  t.txtAngle->setText(qs(texts.angle));
+  t.txtFPA->setText(qs(texts.fpa));
+  t.txtAZM->setText(qs(texts.azm));
+  t.txtTime->setText(qs(texts.time));
+  for (size_t i = 0; i < 3; ++i) t.txtT[i]->setText(qs(texts.t[i]));
+
+  if (state_.fire_point.empty()) return;
+  if (state_.stage_state != 0 && state_.stage_state != 2) return;
+  if (!burnConditionHolds(state_)) {
+    refreshPrevious(state_);
+    return;
+  }
+  dialogs_.beep();
+  t.cmdStop->setEnabled(false);
+  t.cmd3DZoom->setEnabled(false);
+  t.tmrTrace->stop();
+  const Stage2Texts s2 = stage2Texts(state_);
+  frmParameter2& w = parameter2Window();
+  w.txtVelocityC->setText(qs(s2.velocityC));
+  w.txtElevationC->setText(qs(s2.elevationC));
+  w.txtAzimuthC->setText(qs(s2.azimuthC));
+  w.txtVelocityN->setText(qs(s2.velocityN));
+  w.txtAzimuthN->setText(qs(s2.azimuthN));
+  w.txtElevationN->setText(qs(s2.elevationN));
+  triggerBurn(state_);
+  w.show();
+}
+
+void Q7App::furtherStageOK(bool bqChecked, bool tleChecked) {
+  frmTrace& t = traceWindow();
+  const FurtherStage stage = furtherStage(state_, dialogs_, bqChecked);
+  if (stage.speedTexts) {
+    t.txtIV->setText(qs(stage.txtIV));
+    t.txtRV->setText(qs(stage.txtRV));
+  }
+  t.resetOptions();
+  const bool ellipse = state_.eccentricity < 1;
+  t.shaMap->setVisible(ellipse);
+  t.shaMap2->setVisible(ellipse);
+  t.shaMapR->setVisible(ellipse);
+  if (ellipse && !drawOrbitEquation(state_.earth_angle)) {
+    dialogs_.message("地球に衝突しました。", MsgIcon::Information, "information");
+    unloadTrace();
+    unloadZoom();
+    unloadSatView();
+    enableFirstStageControls();
+    unloadParameter2();
+    return;
+  }
+  showElements();
+  startLeg(state_);
+  furtherStageStarted(state_);
+  t.resetOptions();
+  t.cmdStop->setEnabled(true);
+  t.cmd3DZoom->setEnabled(true);
+  t.tmrTrace->start();
+  t.shaMap->setVisible(true);
+  t.shaMapR->setVisible(true);
+  if (ellipse && tleChecked) writeElementSet(2);
+  unloadParameter2();
+}
+
+void Q7App::furtherStageCancel() {
+  furtherStageCancelled(state_);
+  if (trace_) {
+    trace_->resetOptions();
+    trace_->cmdStop->setEnabled(true);
+    trace_->cmd3DZoom->setEnabled(true);
+    trace_->tmrTrace->start();
+  }
+  unloadParameter2();
 }
 
 }  // namespace q7

@@ -1,24 +1,32 @@
 #pragma once
 #include <QLineF>
+#include <QPointF>
 #include <QVector>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "globe/globe.h"
-
 #include "platform/Dialogs.h"
 #include "platform/Launcher.h"
 #include "state/SimState.h"
 #include "state/helpers.h"
+#include "trace/coverage.h"
 
 namespace q7 {
 
 class frmParameter;
+class frmParameter2;
 class frmVPoint;
+class frmTrace;
+class frmSatView;
+class frm3DZoom;
 class PictureBox;
 class Shape;
 
-/// Owns the simulation state, the services and the windows, and runs start-up.
+/// Owns the simulation state, the services and the windows, runs start-up
+/// and carries the flows that span several windows: the launch, the trace
+/// tick and the further stages.
 class Q7App {
  public:
   Q7App(Dialogs& dialogs, const Clock& clock, Launcher& launcher);
@@ -45,28 +53,49 @@ class Q7App {
   const Clock& clock() const { return clock_; }
   Launcher& launcher() { return launcher_; }
 
-  /// The first-stage window, built on first touch.
+  // Windows, each built on first touch; an unloaded window starts afresh.
   frmParameter& parameterWindow();
-  /// The view point window, built on first touch.
   frmVPoint& vpointWindow();
+  frmTrace& traceWindow();
+  frmSatView& satViewWindow();
+  frm3DZoom& zoomWindow();
+  frmParameter2& parameter2Window();
   bool hasVPointWindow() const { return vpoint_ != nullptr; }
+  bool hasTraceWindow() const { return trace_ != nullptr; }
+  bool hasSatViewWindow() const { return satView_ != nullptr; }
+  bool hasZoomWindow() const { return zoom_ != nullptr; }
+  bool hasParameter2Window() const { return parameter2_ != nullptr; }
 
   /// Draws the globe and its two reference markers on a surface, seen from
   /// (lat, lon) in degrees.
   void drawGlobe(int surface, double lat, double lon);
+  /// Places only the two reference markers of a surface.
+  void placeMarkers(int surface, double lat, double lon);
 
   /// The view point window has closed: give the first-stage buttons back
   /// and unload it.
   void viewPointClosed();
 
+  /// OK of the first-stage window: the launch.
+  void firstStageOK();
+  /// One tick of the trace timer.
+  void traceTick();
+  /// OK of the further-stage window, after its entries passed.
+  void furtherStageOK(bool bqChecked, bool tleChecked);
+  /// Cancel of the further-stage window, or its frame's close control.
+  void furtherStageCancel();
+
+  /// Enables the first-stage controls that a flight disables.
+  void enableFirstStageControls();
+  /// Unloads the trace, 3D zoom, satellite view and further-stage windows.
+  void unloadFlightWindows();
+
   /// Working directory file of the globe model.
   std::string globeModelPath = "planets2.csv";
+  /// Folder of the element set files; empty for the working directory.
+  std::string tleFolder;
 
  private:
-  SimState state_;
-  Dialogs& dialogs_;
-  const Clock& clock_;
-  Launcher& launcher_;
   /// The picture and marker shapes of a globe surface; null where its
   /// window does not exist.
   struct GlobeTarget {
@@ -77,12 +106,37 @@ class Q7App {
   GlobeTarget globeTarget(int surface);
   bool shrinkChecked();
   void applyMarker(const MarkerPlace& place, int surface, Rgb colour, bool origin);
+  /// Places one point of the path on the trace window's views (and the
+  /// zoom's); p and q come back as latitude and longitude.
+  void placePoint(double& p, double& q, int colour, double rho);
+  /// Draws the orbit equation of the current leg in blue; false when it
+  /// meets the Earth.
+  bool drawOrbitEquation(double rho);
+  void showElements();
+  void drawCoverage(double lat, double lon);
+  void writeElementSet(int stage);
+  void unloadTrace();
+  void unloadSatView();
+  void unloadZoom();
+  void unloadParameter2();
 
+  SimState state_;
+  Dialogs& dialogs_;
+  const Clock& clock_;
+  Launcher& launcher_;
   std::unique_ptr<frmParameter> parameter_;
   std::unique_ptr<frmVPoint> vpoint_;
+  std::unique_ptr<frmTrace> trace_;
+  std::unique_ptr<frmSatView> satView_;
+  std::unique_ptr<frm3DZoom> zoom_;
+  std::unique_ptr<frmParameter2> parameter2_;
+  bool quitRequested_ = false;
+
+  // Buffers kept between calls so that a tick allocates nothing.
   std::vector<Segment> globeSegments_;
   QVector<QLineF> globeLines_;
-  bool quitRequested_ = false;
+  CoverageCircle circle_{};
+  QVector<QPointF> circlePoints_;
 };
 
 }  // namespace q7

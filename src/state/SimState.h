@@ -89,6 +89,15 @@ struct SimState {
   std::array<double, 4> sat_view_xyz{};
   std::array<double, 4> ahead_inertial_xyz{};
 
+  double sat_inertial_lat = 0;    ///< deg, latitude of sat_inertial_xyz
+  double flight_path_angle = 0;   ///< deg, never negative
+  double flight_azimuth = 0;      ///< deg, from east towards north, 0..360
+
+  /// The further-stage burn as read from its window.
+  double stage2_speed = 0;        ///< km/s
+  double stage2_azimuth = 0;      ///< deg
+  double stage2_elevation = 0;    ///< deg
+
   // Windows and lists.
   std::int16_t satview_open = 0;
   std::int16_t zoom_open = 0;

@@ -32,8 +32,9 @@ void Shape::setColors(QColor border, QColor fill) {
   if (visible_) box_.overlayChanged();
 }
 
-LineItem::LineItem(PictureBox& box, const QString& name, QColor color, bool visible)
-    : QObject(&box), box_(box), color_(color), visible_(visible) {
+LineItem::LineItem(PictureBox& box, const QString& name, QColor color, bool visible,
+                   Qt::PenStyle style)
+    : QObject(&box), box_(box), style_(style), color_(color), visible_(visible) {
   setObjectName(name);
 }
 
@@ -145,7 +146,7 @@ void PictureBox::paintOverlays(QPainter& p) const {
       }
     } else if (const auto* l = qobject_cast<const LineItem*>(child)) {
       if (!l->isVisible()) continue;
-      p.setPen(QPen(l->color(), 1));
+      p.setPen(QPen(l->color(), 0, l->style()));
       p.drawLine(l->ends());
     }
   }

@@ -53,7 +53,8 @@ class LineItem : public QObject {
   Q_OBJECT
 
  public:
-  LineItem(PictureBox& box, const QString& name, QColor color, bool visible);
+  LineItem(PictureBox& box, const QString& name, QColor color, bool visible,
+           Qt::PenStyle style = Qt::SolidLine);
   void setEnds(double x1, double y1, double x2, double y2);
   void setVisible(bool visible);
   void setColor(QColor color);
@@ -61,9 +62,11 @@ class LineItem : public QObject {
   QLineF ends() const { return ends_; }
   bool isVisible() const { return visible_; }
   QColor color() const { return color_; }
+  Qt::PenStyle style() const { return style_; }
 
  private:
   PictureBox& box_;
+  Qt::PenStyle style_;
   QLineF ends_;
   QColor color_;
   bool visible_;

@@ -1,0 +1,97 @@
+#include "trace/frmSatView.h"
+
+#include <QCloseEvent>
+
+#include "platform/qt/Fonts.h"
+#include "shell/Q7App.h"
+#include "state/SurfaceSizes.h"
+
+namespace q7 {
+
+namespace {
+
+// Design values of the two small windows: the picture, two labels, close.
+constexpr QSize kClientSize{217, 289};
+constexpr QPoint kPicturePlace{8, 8};
+constexpr QRect kFirstLabel{8, 214, 201, 17};
+constexpr QRect kSecondLabel{8, 232, 201, 17};
+constexpr QRect kClose{72, 256, 73, 25};
+constexpr QColor kSky{0xC0, 0xC0, 0xFF};
+constexpr QColor kRed{0xFF, 0x00, 0x00};
+constexpr QColor kGreen{0x00, 0xFF, 0x00};
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+QLabel* label(QWidget* parent, const char* name, QRect place) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(u8(name));
+  l->setGeometry(place);
+  l->setFont(designFont(kGothic, 9, false));
+  return l;
+}
+
+QPushButton* closeButton(QDialog* parent) {
+  auto* b = new QPushButton("close", parent);
+  b->setObjectName("cmdClose");
+  b->setGeometry(kClose);
+  b->setFont(designFont(kPGothic, 9, true));
+  b->setDefault(true);
+  return b;
+}
+
+PictureBox* picture(QWidget* parent, const char* name, const char* tip) {
+  auto* p = new PictureBox(u8(name), QSize(kPicSatView.width, kPicSatView.height), kSky, parent);
+  p->placeAt(kPicturePlace.x(), kPicturePlace.y());
+  p->setToolTip(u8(tip));
+  return p;
+}
+
+}  // namespace
+
+frmSatView::frmSatView(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
+  setObjectName("frmSatView");
+  setWindowTitle("Q7 SAT (satellite view)");
+  setFixedSize(kClientSize);
+  setModal(false);
+  picSatView = picture(this, "picSatView",
+                       "衛星からの眺め、地表上の赤円は打上げ地点、緑円は赤道と子午線の交点、白円は衛星電波の有効範囲");
+  shaOO = new Shape(*picSatView, "shaOO", Shape::Kind::Circle, 7, 7, Qt::black, kGreen, false);
+  shaMH = new Shape(*picSatView, "shaMH", Shape::Kind::Circle, 7, 7, Qt::black, kRed, false);
+  lblSatVelocity = label(this, "lblSatVelocity", kFirstLabel);
+  lblSatAltitude = label(this, "lblSatAltitude", kSecondLabel);
+  cmdClose = closeButton(this);
+  connect(cmdClose, &QPushButton::clicked, this, &frmSatView::cmdClose_Click);
+}
+
+void frmSatView::cmdClose_Click() { close(); }
+
+void frmSatView::closeEvent(QCloseEvent* event) {
+  event->accept();
+  app_.state().satview_open = 0;
+}
+
+frm3DZoom::frm3DZoom(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
+  setObjectName("frm3DZoom");
+  setWindowTitle("Q7 SAT (3D zoom)");
+  setFixedSize(kClientSize);
+  setModal(false);
+  pic3DZoom = picture(this, "pic3DZoom",
+                      "地表上の赤円は打上げ地点、緑円は赤道と子午線の交点、黒円は衛星の射影点、白円は衛星電波の有効範囲、赤（青）線は動径");
+  linR = new LineItem(*pic3DZoom, "linR", kRed, false);
+  shaOO = new Shape(*pic3DZoom, "shaOO", Shape::Kind::Circle, 7, 7, Qt::black, kGreen, true);
+  shaMH = new Shape(*pic3DZoom, "shaMH", Shape::Kind::Circle, 7, 7, Qt::black, kRed, true);
+  sha3Z = new Shape(*pic3DZoom, "sha3Z", Shape::Kind::Circle, 7, 7, kRed, kRed, true);
+  lblRArea = label(this, "lblRArea", kFirstLabel);
+  lblARatio = label(this, "lblARatio", kSecondLabel);
+  cmdClose = closeButton(this);
+  connect(cmdClose, &QPushButton::clicked, this, &frm3DZoom::cmdClose_Click);
+}
+
+void frm3DZoom::cmdClose_Click() { close(); }
+
+void frm3DZoom::closeEvent(QCloseEvent* event) {
+  event->accept();
+  app_.state().zoom_open = 0;
+}
+
+}  // namespace q7

@@ -1,0 +1,59 @@
+#pragma once
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/qt/PictureBox.h"
+
+namespace q7 {
+
+class Q7App;
+
+/// The Earth as seen from the satellite, with its radio coverage.
+class frmSatView : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmSatView(Q7App& app, QWidget* parent = nullptr);
+  void cmdClose_Click();
+
+  PictureBox* picSatView;
+  Shape* shaOO;
+  Shape* shaMH;
+  QLabel* lblSatVelocity;
+  QLabel* lblSatAltitude;
+  QPushButton* cmdClose;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  Q7App& app_;
+};
+
+/// A close-up of the Earth from the view point, with the satellite, its
+/// radius vector, its projection and its radio coverage.
+class frm3DZoom : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frm3DZoom(Q7App& app, QWidget* parent = nullptr);
+  void cmdClose_Click();
+
+  PictureBox* pic3DZoom;
+  Shape* sha3Z;
+  LineItem* linR;
+  Shape* shaOO;
+  Shape* shaMH;
+  QLabel* lblRArea;
+  QLabel* lblARatio;
+  QPushButton* cmdClose;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  Q7App& app_;
+};
+
+}  // namespace q7

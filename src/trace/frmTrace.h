@@ -1,0 +1,103 @@
+#pragma once
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <array>
+
+#include "platform/qt/PictureBox.h"
+
+namespace q7 {
+
+class Q7App;
+
+/// The trace window: one flight on the world map, the 3D and the 2D view,
+/// with the running values, the countdown and the fire-point options.
+class frmTrace : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmTrace(Q7App& app, QWidget* parent = nullptr);
+
+  void cmdStart_Click();
+  void tmrCD_Timer();
+  void cmdStop_Click();
+  void cmdClose_Click();
+  void cmdQuit_Click();
+  void optStage2_Click(int index);
+  void cmdSatView_Click();
+  void cmd3DZoom_Click();
+  void tmrTrace_Timer();
+
+  /// Sets the five fire-point options off and blue.
+  void resetOptions();
+
+  PictureBox* picMap;
+  Shape* shaMap;
+  Shape* shaMap2;
+  QLabel* lblLatitude;
+  QLabel* lblLongitude;
+  QLabel* lblCD;
+  PictureBox* picMapR;
+  Shape* shaMapR;
+  QLabel* lblLatitudeR;
+  QLabel* lblLongitudeR;
+
+  PictureBox* pic3D;
+  LineItem* linR;
+  Shape* shaOO;
+  Shape* shaMH;
+  Shape* sha3D;
+  QLabel* lbl3D;
+  PictureBox* pic2D;
+  Shape* sha2D;
+  QLabel* lbl2D;
+
+  QLineEdit* txtVelocity;
+  QLineEdit* txtAltitude;
+  QLineEdit* txtR;
+  QLineEdit* txtAngle;
+  QLineEdit* txtINC;
+  QLineEdit* txtLAN;
+  QLineEdit* txtE;
+  QLineEdit* txtA;
+  QLineEdit* txtB;
+  QLineEdit* txtL;
+  QLineEdit* txtQ;
+  QLineEdit* txtPER;
+  QLineEdit* txtTime;
+  std::array<QLineEdit*, 3> txtT;
+  QLineEdit* txtPeriod;
+  std::array<QLineEdit*, 3> txtP;
+  QLineEdit* txtIV;
+  QLineEdit* txtRV;
+  QLineEdit* txtFPA;
+  QLineEdit* txtAZM;
+
+  std::array<QRadioButton*, 5> optStage2;
+  QCheckBox* chkRange;
+  QCheckBox* chkShrink;
+  QPushButton* cmdSatView;
+  QPushButton* cmd3DZoom;
+  QPushButton* cmdStart;
+  QPushButton* cmdStop;
+  QPushButton* cmdClose;
+  QPushButton* cmdQuit;
+  QTimer* tmrCD;
+  QTimer* tmrTrace;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  void setOptionColour(int index, QColor colour);
+
+  Q7App& app_;
+  bool inTick_ = false;
+};
+
+}  // namespace q7

@@ -1,0 +1,60 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "input/frmParameter.h"
+#include "shell/Q7App.h"
+#include "support/FakeServices.h"
+#include "support/RecordingDialogs.h"
+#include "trace/frmTrace.h"
+
+namespace q7::test {
+
+/// The application started with the committed globe model, recording
+/// dialogs, a fixed clock and a temporary folder for element sets.
+class AppFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("q7_app_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder);
+    app.globeModelPath = std::string(Q7_DATA_DIR) + "/planets2.csv";
+    app.tleFolder = folder.string();
+    app.Main();
+  }
+  void TearDown() override {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::filesystem::remove_all(folder);
+  }
+  frmParameter& p() { return app.parameterWindow(); }
+  frmTrace& t() { return app.traceWindow(); }
+  /// Deletes unloaded windows, as the event loop would.
+  void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  void launch() { p().cmdOK->click(); }
+  /// Runs the countdown to its end.
+  void countdown() {
+    t().cmdStart->click();
+    for (int i = 0; i < 4; ++i) t().tmrCD_Timer();
+  }
+  void ticks(int n) {
+    for (int i = 0; i < n && app.hasTraceWindow(); ++i) t().tmrTrace_Timer();
+  }
+  void screenshot(QWidget& w, const char* name) {
+    const QString out = qEnvironmentVariable("Q7_SCREENSHOT_DIR");
+    if (!out.isEmpty()) w.grab().save(out + "/" + name + ".png");
+  }
+
+  RecordingDialogs dialogs;
+  FixedClock clock{{2021, 9, 14, 13, 5, 42, 9 * 3600}};
+  RecordingLauncher launcher;
+  Q7App app{dialogs, clock, launcher};
+  std::filesystem::path folder;
+};
+
+}  // namespace q7::test

@@ -1,0 +1,361 @@
+#include "trace/frmTrace.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <fstream>
+
+#include "input/frmParameter2.h"
+#include "support/AppFixture.h"
+#include "platform/NumberText.h"
+#include "trace/frmSatView.h"
+
+namespace q7 {
+namespace {
+
+class Flight : public test::AppFixture {
+ protected:
+  void enter(const char* lat, const char* lon, const char* alt, const char* speed, const char* az,
+             const char* el) {
+    p().txtLatitude[0]->setText(lat);
+    p().txtLongitude[0]->setText(lon);
+    p().txtAltitude->setText(alt);
+    p().txtVelocity->setText(speed);
+    p().txtAzimuth->setText(az);
+    p().txtElevation->setText(el);
+  }
+  int countColour(const QImage& img, QRgb rgb) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+      for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF) ? 1 : 0;
+    }
+    return n;
+  }
+  std::vector<QWidget*> flightDisabled() {
+    return {p().chkQV, p().cmdAzimuth, p().cmdElevation, p().cmdConfirm, p().cmdReset, p().cmdOK};
+  }
+};
+
+TEST_F(Flight, DefaultLaunchOpensTheTrace) {
+  launch();
+  ASSERT_TRUE(app.hasTraceWindow());
+  EXPECT_TRUE(t().isVisible());
+  EXPECT_EQ(t().windowTitle(), "Q7 SAT (orbit)");
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(t().txtRV->text(), "(0.332)");
+  EXPECT_EQ(t().txtIV->text(), "10.332");
+  EXPECT_EQ(p().lblAzimuth->toolTip(), "28.944");
+  EXPECT_EQ(p().lblElevation->toolTip(), "0.000");
+  const QStringList boxes = {t().txtE->text(), t().txtA->text(),   t().txtB->text(),   t().txtL->text(),
+                             t().txtQ->text(), t().txtINC->text(), t().txtLAN->text(), t().txtPER->text(),
+                             t().txtPeriod->text(), t().txtP[0]->text(), t().txtP[1]->text(), t().txtP[2]->text()};
+  EXPECT_EQ(boxes.join(" "), "0.70801 21843.4 15425.8 10893.7 37308.8 44.2 91.0 55.3 32128.6 8 55 28");
+  for (QWidget* w : flightDisabled()) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_TRUE(p().chkTLE->isEnabled());
+  EXPECT_TRUE(p().cmdQuit->isEnabled());
+  EXPECT_TRUE(t().cmdStart->isEnabled());
+  EXPECT_FALSE(t().cmdStop->isEnabled());
+  EXPECT_FALSE(t().cmd3DZoom->isEnabled());
+  EXPECT_EQ(t().tmrTrace->interval(), 10);
+  EXPECT_EQ(t().tmrTrace->timerType(), Qt::PreciseTimer);
+  EXPECT_FALSE(t().tmrTrace->isActive());
+  // The blue orbit on all three views, the globe and the Earth disc.
+  EXPECT_GT(countColour(t().picMap->canvas(), 0x0000FF), 200);
+  EXPECT_GT(countColour(t().pic3D->canvas(), 0x0000FF), 100);
+  EXPECT_GT(countColour(t().pic3D->canvas(), 0x808080), 300);
+  EXPECT_GT(countColour(t().pic2D->canvas(), 0x0000FF), 300);
+  EXPECT_TRUE(t().shaMap2->isVisible());
+  // The flight starts at the launch site.
+  const SimState& s = app.state();
+  EXPECT_EQ(s.plane_x, s.start_radius);
+  EXPECT_EQ(s.plane_y, 0);
+  EXPECT_EQ(s.prev_radius, s.start_radius);
+  EXPECT_EQ(s.prev_lat, 35);
+  EXPECT_EQ(s.sim_time, 0);
+  EXPECT_NEAR(s.sat_speed, s.launch_speed, 1e-9);
+  screenshot(t(), "frmTrace_start");
+}
+
+TEST_F(Flight, LaunchFromAltitudeAddsNoEarthTurn) {
+  enter("35", "137", "300", "7.8", "30", "0");
+  launch();
+  EXPECT_EQ(t().txtRV->text(), "(0.000)");
+  EXPECT_EQ(t().txtE->text(), "0.01929");
+  EXPECT_EQ(t().txtP[0]->text() + " " + t().txtP[1]->text() + " " + t().txtP[2]->text(), "1 33 12");
+}
+
+TEST_F(Flight, OpenOrbitsAreToldAndNotDrawn) {
+  struct Case {
+    const char *alt, *speed, *el;
+    const char* message;
+    const char* semiMajor;
+  };
+  const Case cases[] = {{"500", "7", "90", "衛星軌道が放物線です。", "0.0"},
+                        {"0", "12", "0", "衛星軌道が双曲線です。", "14723.9"}};
+  for (const auto& c : cases) {
+    dialogs.messages.clear();
+    enter("35", "137", c.alt, c.speed, "30", c.el);
+    launch();
+    ASSERT_EQ(dialogs.messages.size(), 1U) << c.message;
+    EXPECT_EQ(dialogs.messages[0].text, c.message);
+    EXPECT_EQ(dialogs.messages[0].title, "information");
+    EXPECT_EQ(t().txtA->text(), c.semiMajor);
+    EXPECT_EQ(t().txtQ->text(), "0.0");
+    EXPECT_EQ(t().txtPeriod->text(), "0.0");
+    EXPECT_FALSE(t().shaMap->isVisible());
+    EXPECT_FALSE(t().shaMap2->isVisible());
+    EXPECT_EQ(countColour(t().picMap->canvas(), 0x0000FF), countColour(QImage(":/pictures/map_political.png"), 0x0000FF));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    t().cmdClose->click();
+    settle();
+  }
+}
+
+TEST_F(Flight, OrbitIntoTheEarthIsACollision) {
+  enter("-20", "10", "200", "8", "200", "10");
+  launch();
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text, "地球に衝突しました。");
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Information);
+  EXPECT_EQ(app.state().orbit_angle, 206);
+  EXPECT_FALSE(app.hasTraceWindow());
+  for (QWidget* w : flightDisabled()) EXPECT_TRUE(w->isEnabled());
+}
+
+TEST_F(Flight, SurfaceLaunchesAreNoCollision) {
+  // Elevation 0 from the ground starts on the surface; rounding at 0 and 360
+  // degrees must not count as meeting the Earth.
+  for (const char* lat : {"35", "0", "-33", "60"}) {
+    for (const char* az : {"30", "90", "0", "200", "315"}) {
+      for (const char* speed : {"8.5", "9", "10.5"}) {
+        dialogs.messages.clear();
+        enter(lat, "137", "0", speed, az, "0");
+        launch();
+        EXPECT_TRUE(dialogs.messages.empty()) << lat << " " << az << " " << speed;
+        if (app.hasTraceWindow()) t().cmdClose->click();
+        settle();
+      }
+    }
+  }
+}
+
+TEST_F(Flight, EquatorialNorthLaunch) {
+  enter("0", "-40", "0", "8", "0", "0");
+  launch();
+  EXPECT_EQ(t().txtINC->text(), "0.0");
+  EXPECT_EQ(t().txtPER->text(), "0.0");
+  EXPECT_EQ(t().txtLAN->text(), "320.0");
+}
+
+TEST_F(Flight, TargetApogeeBranches) {
+  dialogs.answers = {"42164"};
+  QTest::mouseClick(p().chkQV, Qt::LeftButton);
+  ASSERT_TRUE(p().chkQV->isChecked());
+  enter("35", "137", "0", "10", "30", "10");
+  launch();
+  EXPECT_FALSE(p().chkQV->isChecked());  // elevation 10: unchecked, entered speed used
+  EXPECT_NE(t().txtRV->text(), "(0.000)");
+  t().cmdClose->click();
+  settle();
+
+  dialogs.answers = {"42164"};
+  QTest::mouseClick(p().chkQV, Qt::LeftButton);
+  enter("35", "137", "0", "10", "30", "0");
+  launch();
+  EXPECT_EQ(t().txtIV->text(), "10.420");
+  EXPECT_EQ(t().txtRV->text(), "(0.000)");
+  EXPECT_EQ(t().txtQ->text(), "42164.0");
+  EXPECT_EQ(p().lblAzimuth->toolTip(), "30.000");
+}
+
+TEST_F(Flight, CountdownThenFlight) {
+  launch();
+  t().cmdStart->click();
+  EXPECT_FALSE(t().cmdStart->isEnabled());
+  EXPECT_TRUE(t().lblCD->isVisibleTo(&t()));
+  EXPECT_EQ(t().tmrCD->interval(), 1000);
+  QStringList seen{t().lblCD->text()};
+  for (int i = 0; i < 3; ++i) {
+    t().tmrCD_Timer();
+    seen << t().lblCD->text();
+  }
+  EXPECT_EQ(seen.join(","), "3,2,1,0");
+  EXPECT_FALSE(t().tmrTrace->isActive());
+  EXPECT_FALSE(t().cmdStop->isEnabled());  // no stop during the countdown
+  t().tmrCD_Timer();
+  EXPECT_FALSE(t().lblCD->isVisibleTo(&t()));
+  EXPECT_FALSE(t().tmrCD->isActive());
+  EXPECT_TRUE(t().tmrTrace->isActive());
+  EXPECT_TRUE(t().cmdStop->isEnabled());
+  EXPECT_TRUE(t().cmd3DZoom->isEnabled());
+  EXPECT_EQ(dialogs.beeps, 1);
+}
+
+TEST_F(Flight, TicksShowTheRunningValues) {
+  launch();
+  countdown();
+  ticks(519);
+  EXPECT_EQ(t().txtTime->text(), "3726.4");
+  EXPECT_EQ(t().txtT[0]->text() + t().txtT[1]->text() + t().txtT[2]->text(), "126");
+  EXPECT_TRUE(t().lblLatitude->text().startsWith("緯度 = "));
+  EXPECT_TRUE(t().lblLongitudeR->text().startsWith("経度 = "));
+  EXPECT_GT(countColour(t().picMap->canvas(), 0xFF0000), 150);
+}
+
+TEST_F(Flight, StopAndResumeKeepTheState) {
+  launch();
+  countdown();
+  ticks(10);
+  t().cmdStop->click();
+  EXPECT_EQ(t().cmdStop->text(), "resume");
+  EXPECT_FALSE(t().tmrTrace->isActive());
+  const double time = app.state().sim_time;
+  QTest::qWait(50);  // the timer is off: nothing moves
+  EXPECT_EQ(app.state().sim_time, time);
+  t().cmdStop->click();
+  EXPECT_EQ(t().cmdStop->text(), "stop");
+  EXPECT_TRUE(t().tmrTrace->isActive());
+  ticks(1);
+  EXPECT_NEAR(app.state().sim_time, time + 7.18, 1e-9);
+}
+
+TEST_F(Flight, TimerDrivesTheFlight) {
+  launch();
+  countdown();
+  QTest::qWait(200);
+  EXPECT_GT(app.state().sim_time, 7.18 * 5);
+}
+
+TEST_F(Flight, CloseGivesTheFirstStageBack) {
+  for (bool byFrame : {false, true}) {
+    launch();
+    t().cmdSatView->click();
+    countdown();
+    t().cmd3DZoom->click();
+    ticks(2);
+    if (byFrame) {
+      t().close();
+    } else {
+      t().cmdClose->click();
+    }
+    EXPECT_FALSE(app.hasTraceWindow());
+    EXPECT_FALSE(app.hasSatViewWindow());
+    EXPECT_FALSE(app.hasZoomWindow());
+    for (QWidget* w : flightDisabled()) EXPECT_TRUE(w->isEnabled());
+    settle();
+  }
+}
+
+TEST_F(Flight, EnterClosesTheTrace) {
+  launch();
+  t().activateWindow();
+  QTest::keyClick(&t(), Qt::Key_Return);
+  EXPECT_FALSE(app.hasTraceWindow());
+}
+
+TEST_F(Flight, QuitEndsTheProgram) {
+  launch();
+  countdown();
+  t().cmdQuit->click();
+  EXPECT_TRUE(app.quitRequested());
+  EXPECT_FALSE(t().tmrTrace->isActive());
+}
+
+TEST_F(Flight, FirePointOptions) {
+  launch();
+  t().optStage2[2]->click();
+  EXPECT_EQ(app.state().fire_point, "D");
+  EXPECT_EQ(t().optStage2[2]->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+  EXPECT_EQ(t().optStage2[0]->palette().color(QPalette::WindowText), QColor(0, 0, 0xFF));
+  t().optStage2[4]->click();
+  EXPECT_EQ(app.state().fire_point, "N");
+  EXPECT_FALSE(t().optStage2[2]->isChecked());
+  // While the further-stage window is open a click changes nothing.
+  app.state().stage_state = 1;
+  t().optStage2[0]->click();
+  EXPECT_EQ(app.state().fire_point, "N");
+  EXPECT_FALSE(t().optStage2[0]->isChecked());
+  EXPECT_TRUE(t().optStage2[4]->isChecked());
+  EXPECT_EQ(t().optStage2[0]->palette().color(QPalette::WindowText), QColor(0, 0, 0xFF));
+}
+
+TEST_F(Flight, ArmedPointHandsOverToTheFurtherStage) {
+  launch();
+  t().optStage2[0]->click();  // at once, armed before the start
+  countdown();
+  ticks(1);
+  ASSERT_TRUE(app.hasParameter2Window());
+  frmParameter2& w = app.parameter2Window();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(t().tmrTrace->isActive());
+  EXPECT_FALSE(t().cmdStop->isEnabled());
+  EXPECT_FALSE(t().cmd3DZoom->isEnabled());
+  EXPECT_EQ(dialogs.beeps, 2);  // the countdown's and the trigger's
+  const SimState& s = app.state();
+  EXPECT_EQ(s.stage_state, 1);
+  EXPECT_EQ(s.plane_offset, s.orbit_angle);
+  EXPECT_EQ(w.txtVelocityN->text(), "0.000");
+  EXPECT_EQ(w.txtVelocityC->text().toStdString(), formatNumber(s.sat_speed, "##0.000"));
+  EXPECT_EQ(w.txtAzimuthN->text().split('.').value(1).size(), 6);
+  EXPECT_EQ(w.txtElevationC->text().split('.').value(1).size(), 6);
+  ticks(3);  // the timer is off; a stray tick while the window is open must not fire again
+  EXPECT_EQ(s.stage_state, 1);
+}
+
+TEST_F(Flight, CollisionDuringTheFlight) {
+  enter("0", "0", "100", "7.9", "90", "0");
+  launch();
+  t().cmdSatView->click();
+  countdown();
+  app.state().plane_vx = -3;  // falling
+  ticks(60);
+  EXPECT_FALSE(app.hasTraceWindow());
+  EXPECT_FALSE(app.hasSatViewWindow());
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text, "地球に衝突しました。");
+  for (QWidget* w : flightDisabled()) EXPECT_TRUE(w->isEnabled());
+}
+
+TEST_F(Flight, SmallWindowsFollowTheSatellite) {
+  launch();
+  t().chkRange->setChecked(true);
+  t().cmdSatView->click();
+  EXPECT_EQ(app.state().satview_open, 1);
+  countdown();
+  t().cmd3DZoom->click();
+  EXPECT_EQ(app.state().zoom_open, 1);
+  ticks(30);
+  frmSatView& sv = app.satViewWindow();
+  frm3DZoom& z = app.zoomWindow();
+  EXPECT_TRUE(sv.lblSatVelocity->text().startsWith("速度 (km/s) = "));
+  EXPECT_TRUE(sv.lblSatAltitude->text().startsWith("高度 (km)    = "));
+  EXPECT_TRUE(z.lblRArea->text().startsWith("面積 (Mk㎡) = "));
+  EXPECT_GT(countColour(sv.picSatView->canvas(), 0xFFFFFF), 50);  // coverage circle
+  EXPECT_GT(countColour(sv.picSatView->canvas(), 0x808080), 100);  // globe
+  EXPECT_GT(countColour(t().picMapR->canvas(), 0x000000), 100);    // circle on the overlay
+  EXPECT_TRUE(t().picMapR->isVisibleTo(&t()));
+  // Close hides, and the flags follow.
+  sv.cmdClose->click();
+  EXPECT_EQ(app.state().satview_open, 0);
+  EXPECT_TRUE(app.hasSatViewWindow());
+  z.close();
+  EXPECT_EQ(app.state().zoom_open, 0);
+  t().chkRange->setChecked(false);
+  ticks(1);
+  EXPECT_FALSE(t().picMapR->isVisibleTo(&t()));
+}
+
+TEST_F(Flight, LooksRightAfterSomeTicks) {
+  launch();
+  t().chkRange->setChecked(true);
+  t().cmdSatView->click();
+  countdown();
+  t().cmd3DZoom->click();
+  ticks(400);
+  screenshot(t(), "frmTrace");
+  screenshot(app.satViewWindow(), "frmSatView");
+  screenshot(app.zoomWindow(), "frm3DZoom");
+  EXPECT_TRUE(app.hasTraceWindow());
+}
+
+}  // namespace
+}  // namespace q7

@@ -1,0 +1,232 @@
+#include "trace/tick.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "elements/elements.h"
+#include "elements/launch.h"
+#include "state/start.h"
+#include "support/RecordingDialogs.h"
+#include "trace/coverage.h"
+#include "trace/orbit.h"
+
+namespace q7 {
+namespace {
+
+class Tick : public ::testing::Test {
+ protected:
+  void SetUp() override { startState(s); }
+  /// A first stage from the given entries, ready to fly.
+  void launch(double lat, double lon, double alt, double speed, double az, double el) {
+    s.site_lat = lat;
+    s.site_lon = lon;
+    s.site_alt = alt;
+    s.launch_speed = speed;
+    s.launch_azimuth = az;
+    s.launch_elevation = el;
+    firstStage(s, dialogs, false);
+    startLeg(s);
+    s.prev_radius = s.start_radius;
+  }
+  /// One tick of the computation, as the trace runs it.
+  bool tick() {
+    if (integrate(s)) return false;
+    advanceClock(s);
+    double p = s.plane_y;
+    double q = s.plane_x;
+    orbit(s, p, q, 12, s.earth_angle, false);
+    flightValues(s);
+    return true;
+  }
+  SimState s;
+  test::RecordingDialogs dialogs;
+};
+
+TEST_F(Tick, ClockAfter519Ticks) {
+  launch(35, 137, 0, 10, 30, 0);
+  for (int i = 0; i < 519; ++i) ASSERT_TRUE(tick());
+  EXPECT_NEAR(s.sim_time, 3726.42, 1e-9);
+  const TraceTexts t = traceTexts(s, 0, 0);
+  EXPECT_EQ(t.time, "3726.4");
+  EXPECT_EQ(t.t, (std::array<std::string, 3>{"1", "2", "6"}));
+  EXPECT_NEAR(s.earth_angle, 3726.42 / 86160 * 360, 1e-9);
+}
+
+TEST_F(Tick, IntegrationFollowsTheOrbitEquation) {
+  // A whole period of the default orbit (e 0.71): the integrated radius stays
+  // on the conic within 2 km (the step keeps r³ fixed over its four stages,
+  // which costs accuracy near perigee) and the flight returns to its start.
+  launch(35, 137, 0, 10, 30, 0);
+  const int n = static_cast<int>(s.period / 7.18);
+  double worst = 0;
+  for (int i = 0; i < n; ++i) {
+    ASSERT_TRUE(tick());
+    const double nu = s.orbit_angle + s.start_anomaly;
+    const double conic = s.semi_latus / (1 + s.eccentricity * std::cos(nu * s.pi / 180));
+    worst = std::max(worst, std::fabs(s.sat_radius - conic));
+  }
+  EXPECT_LT(worst, 2.0);  // km
+  EXPECT_NEAR(s.orbit_angle > 180 ? s.orbit_angle - 360 : s.orbit_angle, 0, 1.0);  // deg
+}
+
+TEST_F(Tick, OrbitAngleQuadrants) {
+  s.sat_radius = 7000;
+  s.plane_x = 7000;
+  s.plane_y = 0;
+  s.sat_speed = 7.5;
+  s.semi_latus = 7000;
+  flightValues(s);
+  EXPECT_EQ(s.orbit_angle, 0);
+  s.plane_x = -7000;
+  flightValues(s);
+  EXPECT_NEAR(s.orbit_angle, 180, 1e-12);
+  s.plane_x = 0;
+  s.plane_y = -7000;
+  flightValues(s);
+  EXPECT_NEAR(s.orbit_angle, 270, 1e-12);
+}
+
+TEST_F(Tick, FlightPathAngleIsNeverNegative) {
+  launch(0, 0, 300, 8.2, 90, 0);
+  double maxAngle = 0;
+  for (int i = 0; i < 800; ++i) {
+    ASSERT_TRUE(tick());
+    EXPECT_GE(s.flight_path_angle, 0);
+    maxAngle = std::max(maxAngle, s.flight_path_angle);
+  }
+  EXPECT_GT(maxAngle, 1);
+}
+
+TEST_F(Tick, FlightAzimuthOfANorthwardEquatorCrossing) {
+  // Launched due north at the equator: heading north, inclination 90.
+  launch(0, 0, 300, 7.8, 90, 0);
+  ASSERT_TRUE(tick());
+  EXPECT_NEAR(s.flight_azimuth, 90, 0.01);
+}
+
+TEST_F(Tick, CollisionKeepsTheLastStateOutsideTheEarth) {
+  launch(0, 0, 100, 7.8, 90, 0);
+  s.plane_vx = -3;  // falling
+  int ticks = 0;
+  while (tick()) ASSERT_LT(++ticks, 100);
+  EXPECT_LT(s.sat_radius, s.earth_radius);
+  EXPECT_GE(std::hypot(s.plane_x, s.plane_y), s.earth_radius);
+}
+
+TEST(BurnCondition, Table) {
+  struct Case {
+    const char* name;
+    const char* point;
+    double prevLat, lat, prevRadius, radius;
+    bool fires;
+  };
+  const double Q = 40000;
+  const double r0 = 7000;
+  const Case cases[] = {
+      {"at once", "I", 0, 0, 0, 0, true},
+      {"ascending node", "A", -0.1, 0, 0, 0, true},
+      {"still south", "A", -0.2, -0.1, 0, 0, false},
+      {"descending node", "D", 0.1, 0, 0, 0, true},
+      {"stale northern start latitude", "D", 35, -40, 0, 0, true},
+      {"still north", "D", 0.2, 0.1, 0, 0, false},
+      {"apogee", "F", 0, 0, 39800, 39700, true},
+      {"rising to apogee", "F", 0, 0, 39700, 39800, false},
+      {"shrinking far from apogee", "F", 0, 0, 30000, 29900, false},
+      {"perigee", "N", 0, 0, 7010, 7020, true},
+      {"falling to perigee", "N", 0, 0, 7020, 7010, false},
+      {"rising too high", "N", 0, 0, 7080, 7090, false},
+      {"nothing armed", "", 0, 0, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SimState s;
+    s.fire_point = c.point;
+    s.apogee_radius = Q;
+    s.start_radius = r0;
+    s.prev_lat = c.prevLat;
+    s.sat_inertial_lat = c.lat;
+    s.prev_radius = c.prevRadius;
+    s.sat_radius = c.radius;
+    EXPECT_EQ(burnConditionHolds(s), c.fires) << c.name;
+  }
+  // An open orbit has apogee distance 0: "F" fires as soon as the radius shrinks.
+  SimState open;
+  open.fire_point = "F";
+  open.apogee_radius = 0;
+  open.prev_radius = 90000;
+  open.sat_radius = 89999;
+  EXPECT_TRUE(burnConditionHolds(open));
+}
+
+TEST(Trigger, AddsTheSweptAngleAndFillsTheStage2Texts) {
+  SimState s;
+  s.orbit_angle = 123.5;
+  s.plane_offset = 10;
+  s.sat_speed = 7.6543;
+  s.flight_azimuth = 45.1234567;
+  s.flight_path_angle = 1.5;
+  triggerBurn(s);
+  EXPECT_EQ(s.stage_state, 1);
+  EXPECT_EQ(s.plane_offset, 133.5);
+  EXPECT_EQ(s.trigger_swept_angle, 123.5);
+  const Stage2Texts t = stage2Texts(s);
+  EXPECT_EQ(t.velocityC, "7.654");
+  EXPECT_EQ(t.azimuthC, "45.123457");
+  EXPECT_EQ(t.elevationC, "1.500000");
+  EXPECT_EQ(t.velocityN, "0.000");
+  EXPECT_EQ(t.azimuthN, "45.123457");
+  EXPECT_EQ(t.elevationN, "1.500000");
+}
+
+TEST(Coverage, FiguresForKnownRadii) {
+  struct Case {
+    double r;
+    const char* area;
+    const char* ratio;
+  };
+  const Case cases[] = {{6378, "0.0", "0.0"}, {12756, "127.8", "25.0"}, {6778, "15.1", "3.0"},
+                        {42164, "216.9", "42.4"}};
+  for (const auto& c : cases) {
+    SimState s;
+    startState(s);
+    s.sat_radius = c.r;
+    const CoverageFigures f = coverageFigures(s);
+    EXPECT_EQ(f.areaText, std::string("面積 (Mk㎡) = ") + c.area) << c.r;
+    EXPECT_EQ(f.ratioText, std::string("面積比 (%)   = ") + c.ratio) << c.r;
+    EXPECT_LT(f.ratio, 50);
+  }
+}
+
+TEST(Coverage, CircleLiesOnTheSphereAtTheHorizonAngle) {
+  SimState s;
+  startState(s);
+  s.sat_radius = 2 * s.earth_radius;  // α = 60°
+  CoverageCircle c{};
+  coverageAround(s, 35, 137, c);
+  const double pi = s.pi;
+  const double centre[3] = {std::cos(35 * pi / 180) * std::sin(137 * pi / 180), std::sin(35 * pi / 180),
+                            std::cos(35 * pi / 180) * std::cos(137 * pi / 180)};
+  for (const Vec3& w : c) {
+    const double r = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    EXPECT_NEAR(r, s.earth_radius, 1e-6);
+    const double cosAngle = (w[0] * centre[0] + w[1] * centre[1] + w[2] * centre[2]) / r;
+    EXPECT_NEAR(std::acos(cosAngle) * 180 / pi, 60, 1e-6);
+  }
+  // On the surface the circle shrinks to the sub-satellite point.
+  s.sat_radius = s.earth_radius;
+  coverageAroundTop(s, c);
+  for (const Vec3& w : c) EXPECT_NEAR(std::hypot(w[0], w[1], w[2]), 0, 1e-9);
+}
+
+TEST(Coverage, SatelliteViewFactor) {
+  SimState s;
+  startState(s);
+  s.sat_radius = s.geo_radius;
+  EXPECT_NEAR(satViewCircleFactor(s, true), s.earth_radius / s.geo_radius, 1e-15);
+  s.sat_radius = s.geo_radius + 1;
+  EXPECT_EQ(satViewCircleFactor(s, true), 0);
+  EXPECT_EQ(satViewCircleFactor(s, false), 1);
+}
+
+}  // namespace
+}  // namespace q7
