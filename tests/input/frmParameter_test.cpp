@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "shell/Q7App.h"
+#include "trace/frmTrace.h"
 #include "support/FakeServices.h"
 #include "support/RecordingDialogs.h"
 
@@ -15,7 +16,10 @@ namespace {
 
 class FrmParameter : public ::testing::Test {
  protected:
-  void SetUp() override { app.Main(); }
+  void SetUp() override {
+    app.globeModelPath = std::string(Q7_DATA_DIR) + "/planets2.csv";
+    app.Main();
+  }
   frmParameter& w() { return app.parameterWindow(); }
 
   test::RecordingDialogs dialogs;
@@ -138,6 +142,7 @@ TEST_F(FrmParameter, OkChecksTheEntriesIntoTheState) {
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(app.state().site_alt, 300);
   EXPECT_EQ(app.state().launch_speed, 7.8);
+  app.traceWindow().cmdClose->click();
   w().txtVelocity->setText("0");
   QTest::mouseClick(w().cmdOK, Qt::LeftButton);
   ASSERT_EQ(dialogs.messages.size(), 1U);
