@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-noto-cjk
-  xvfb xauth
+  xvfb xauth tzdata
 )
 
 install_missing() {

@@ -1,0 +1,183 @@
+#include "input/frmParameter2.h"
+
+#include <QTest>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/NumberText.h"
+#include "support/AppFixture.h"
+
+namespace q7 {
+namespace {
+
+class FurtherStage : public test::AppFixture {
+ protected:
+  /// Default launch, armed at once, one tick: the further-stage window opens.
+  void reachFirePoint(int index = 0, int maxTicks = 1) {
+    if (!app.hasTraceWindow()) {
+      launch();
+      countdown();
+    }
+    t().optStage2[index]->click();
+    for (int i = 0; i < maxTicks && !app.hasParameter2Window(); ++i) t().tmrTrace_Timer();
+    ASSERT_TRUE(app.hasParameter2Window());
+  }
+  frmParameter2& w() { return app.parameter2Window(); }
+  std::string read(const std::string& name) {
+    std::ifstream in(folder / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+TEST_F(FurtherStage, WindowAsDesigned) {
+  reachFirePoint();
+  EXPECT_EQ(w().windowTitle(), "Q7 SAT (parameter2)");
+  EXPECT_EQ(w().size(), QSize(241, 345));
+  EXPECT_EQ(w().fraNew->geometry(), QRect(16, 120, 209, 169));
+  EXPECT_EQ(w().chkBQ->geometry(), QRect(16, 120, 177, 12));
+  EXPECT_EQ(w().cmdOK->geometry(), QRect(136, 304, 73, 25));
+  EXPECT_TRUE(w().cmdOK->isDefault());
+  EXPECT_FALSE(w().txtVelocityC->isEnabled());
+  EXPECT_FALSE(w().txtAzimuthC->isEnabled());
+  EXPECT_FALSE(w().txtElevationC->isEnabled());
+  EXPECT_EQ(w().txtVelocityN->toolTip(), "0km/sを除く正値");
+  EXPECT_EQ(w().chkTLE->toolTip(), "軌道要素ﾃﾞｰﾀのﾌｧｲﾙ保存");
+  for (QWidget* c : w().findChildren<QWidget*>()) {
+    const QRect inWindow(c->mapTo(&w(), QPoint(0, 0)), c->size());
+    EXPECT_TRUE(w().rect().contains(inWindow)) << c->objectName().toStdString();
+  }
+  screenshot(w(), "frmParameter2");
+}
+
+TEST_F(FurtherStage, OkWithTheSpeedStillZeroIsRefused) {
+  reachFirePoint();
+  w().cmdOK->click();
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text, "速度(第二段)が不正です。");
+  EXPECT_TRUE(app.hasParameter2Window());
+  EXPECT_FALSE(t().tmrTrace->isActive());
+}
+
+TEST_F(FurtherStage, CheckBoxesExcludeEachOther) {
+  reachFirePoint();
+  w().chkCircle->click();
+  EXPECT_FALSE(w().txtVelocityN->isEnabled());
+  EXPECT_FALSE(w().txtElevationN->isEnabled());
+  EXPECT_FALSE(w().chkBQ->isEnabled());
+  w().chkCircle->click();
+  EXPECT_TRUE(w().txtVelocityN->isEnabled());
+  EXPECT_TRUE(w().chkBQ->isEnabled());
+
+  dialogs.answers = {""};  // Cancel
+  w().chkBQ->click();
+  EXPECT_FALSE(w().chkBQ->isChecked());
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(w().chkCircle->isEnabled());
+
+  dialogs.answers = {formatNumber(std::floor(app.state().sat_radius), "0")};  // not above
+  w().chkBQ->click();
+  EXPECT_FALSE(w().chkBQ->isChecked());
+  EXPECT_EQ(dialogs.messages.size(), 1U);
+
+  dialogs.answers = {"42164"};
+  w().chkBQ->click();
+  EXPECT_TRUE(w().chkBQ->isChecked());
+  EXPECT_FALSE(w().chkCircle->isEnabled());
+  EXPECT_FALSE(w().txtVelocityN->isEnabled());
+  EXPECT_EQ(dialogs.inputs.back().prompt, "目標遠点距離(km)の入力");
+}
+
+TEST_F(FurtherStage, CircularOrbitFliesOnAndIsSaved) {
+  reachFirePoint();
+  const double r = app.state().sat_radius;
+  const double time = app.state().sim_time;
+  w().chkCircle->click();
+  w().chkTLE->setChecked(true);
+  w().cmdOK->click();
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_FALSE(app.hasParameter2Window());
+  EXPECT_TRUE(t().tmrTrace->isActive());
+  EXPECT_TRUE(t().cmdStop->isEnabled());
+  EXPECT_EQ(app.state().stage_state, 2);
+  EXPECT_EQ(app.state().fire_point, "");
+  EXPECT_EQ(app.state().sim_time, time);  // the clock runs on
+  EXPECT_EQ(t().txtE->text(), "0.00000");
+  EXPECT_EQ(t().txtQ->text().toStdString(), formatNumber(r, "#####0.0"));
+  for (QRadioButton* o : t().optStage2) EXPECT_FALSE(o->isChecked());
+  const std::string tle = read("TLE_Q7_2.txt");
+  EXPECT_EQ(tle.substr(0, 11), "Q7 SAT #2\r\n");
+  EXPECT_EQ(std::count(tle.begin(), tle.end(), '\n'), 3);
+  EXPECT_NE(tle.find("\r\n2 99992 "), std::string::npos);
+  // The flight goes on around the new orbit.
+  ticks(50);
+  EXPECT_NEAR(app.state().sat_radius, r, 5);
+}
+
+TEST_F(FurtherStage, FirstStageElementSet) {
+  p().chkTLE->setChecked(true);
+  launch();
+  const std::string tle = read("TLE_Q7_1.txt");
+  EXPECT_EQ(tle,
+            "Q7 SAT #1\r\n"
+            "1 99991U 99999A   21257.17013889  .00000000 000000-0 000000-4 0 9999?\r\n"
+            "2 99991 044.2060 090.9547 7080128 055.3498 000.0000 02.6891916600000?\r\n");
+}
+
+TEST_F(FurtherStage, UnwritableElementSetIsTold) {
+  app.tleFolder = (folder / "missing").string();
+  p().chkTLE->setChecked(true);
+  launch();
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
+  EXPECT_NE(dialogs.messages[0].text.find("TLE_Q7_1.txt"), std::string::npos);
+  EXPECT_TRUE(app.hasTraceWindow());  // the launch itself went through
+}
+
+TEST_F(FurtherStage, CancelLetsTheFlightGoOn) {
+  for (int round = 0; round < 2; ++round) {
+    const double before = app.hasTraceWindow() ? app.state().plane_offset : 0;
+    reachFirePoint();
+    w().cmdCancel->click();
+    EXPECT_FALSE(app.hasParameter2Window());
+    EXPECT_EQ(app.state().plane_offset, before);
+    EXPECT_EQ(app.state().stage_state, 2);
+    EXPECT_EQ(app.state().fire_point, "");
+    EXPECT_TRUE(t().tmrTrace->isActive());
+    EXPECT_TRUE(t().cmd3DZoom->isEnabled());
+    settle();
+  }
+}
+
+TEST_F(FurtherStage, ClosingTheWindowCancels) {
+  reachFirePoint();
+  w().close();
+  EXPECT_FALSE(app.hasParameter2Window());
+  EXPECT_EQ(app.state().stage_state, 2);
+  EXPECT_TRUE(t().tmrTrace->isActive());
+}
+
+TEST_F(FurtherStage, BurnIntoTheEarthEndsTheFlight) {
+  reachFirePoint();
+  w().txtVelocityN->setText("2");
+  w().cmdOK->click();
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text, "地球に衝突しました。");
+  EXPECT_FALSE(app.hasTraceWindow());
+  EXPECT_FALSE(app.hasParameter2Window());
+  EXPECT_TRUE(p().cmdOK->isEnabled());
+}
+
+TEST_F(FurtherStage, SecondLegStopsAtItsApogee) {
+  reachFirePoint();
+  w().txtVelocityN->setText("8.5");
+  w().txtElevationN->setText("0");
+  w().cmdOK->click();
+  ASSERT_TRUE(dialogs.messages.empty());
+  const double Q = app.state().apogee_radius;
+  reachFirePoint(3, 3000);  // apogee
+  EXPECT_NEAR(app.state().sat_radius, Q, Q * 0.01);
+}
+
+}  // namespace
+}  // namespace q7
