@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "state/SimState.h"
+#include "state/init.h"
+
+namespace q7 {
+
+inline constexpr int kMaxPresets = 30;
+
+/// Reads the presets file into `presets` (rows 1..30, 11 texts each, kept as
+/// read), skipping presets with an empty name, and sets preset_count. A file
+/// that is missing or cannot be read counts as one without presets. A last
+/// preset cut short gets empty fields for what is missing.
+void readPresets(SimState& s, const std::string& path);
+
+/// The tooltip of the preset list, "衛星軌道設定ﾊﾟﾗﾒｰﾀｰ(n件)".
+std::string presetTooltip(const SimState& s);
+
+/// The entry texts after choosing list item `item` (from 0): each non-empty
+/// field of the preset, read as a leading number and shown with its box's
+/// pattern, replaces the text in `current`; empty fields leave it.
+ParameterEntries choosePreset(const SimState& s, int item, ParameterEntries current);
+
+}  // namespace q7

@@ -1,0 +1,158 @@
+#include "input/presets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <unistd.h>
+
+#include "elements/launch.h"
+#include "input/para_chk.h"
+#include "state/start.h"
+#include "support/RecordingDialogs.h"
+
+namespace q7 {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PresetFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startState(s);
+    path = fs::temp_directory_path() / ("q7_presets_" + std::to_string(::getpid()) + ".csv");
+  }
+  void TearDown() override { fs::remove(path); }
+  void read(const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+    readPresets(s, path.string());
+  }
+  SimState s;
+  fs::path path;
+};
+
+std::string row(const std::string& name) { return name + ",1,2,3,4,5,6,7,8,9,10\r\n"; }
+
+TEST_F(PresetFile, ReadsNamedPresetsUpToThirty) {
+  std::string text;
+  for (int i = 1; i <= 35; ++i) text += row("p" + std::to_string(i));
+  read(text);
+  EXPECT_EQ(s.preset_count, 30);
+  EXPECT_EQ(s.presets[30][0], "p30");
+  EXPECT_EQ(presetTooltip(s), "衛星軌道設定ﾊﾟﾗﾒｰﾀｰ(30件)");
+}
+
+TEST_F(PresetFile, SkipsUnnamedPresetsAndKeepsQuotedCommas) {
+  read(row("") + row("\"種子島, 東\"") + row("") + row("b"));
+  EXPECT_EQ(s.preset_count, 2);
+  EXPECT_EQ(s.presets[1][0], "種子島, 東");
+  EXPECT_EQ(s.presets[1][10], "10");
+  EXPECT_EQ(s.presets[2][0], "b");
+}
+
+TEST_F(PresetFile, MissingEmptyOrShortFiles) {
+  readPresets(s, (path.string() + ".none"));
+  EXPECT_EQ(s.preset_count, 0);
+  EXPECT_EQ(presetTooltip(s), "衛星軌道設定ﾊﾟﾗﾒｰﾀｰ(0件)");
+  read("");
+  EXPECT_EQ(s.preset_count, 0);
+  read("a,1,2\n");  // ends before its eleventh field
+  EXPECT_EQ(s.preset_count, 1);
+  EXPECT_EQ(s.presets[1][2], "2");
+  EXPECT_EQ(s.presets[1][10], "");
+}
+
+TEST_F(PresetFile, ChoosingFillsTheBoxesWithTheirPatterns) {
+  read("x,35.7,0,0,-140,30,,,7.8,400,abc\n");
+  ParameterEntries e = initTexts(s).parameter;
+  e.altitude = "123.4";
+  e = choosePreset(s, 0, e);
+  EXPECT_EQ(e.latitude[0], "36");
+  EXPECT_EQ(e.longitude[0], "-140");
+  EXPECT_EQ(e.longitude[1], "30");
+  EXPECT_EQ(e.longitude[2], "0");     // empty field: unchanged ("0" from the defaults)
+  EXPECT_EQ(e.altitude, "123.4");     // empty field: unchanged
+  EXPECT_EQ(e.velocity, "7.800");
+  EXPECT_EQ(e.azimuth, "400.0");      // out of range is filled anyway
+  EXPECT_EQ(e.elevation, "0.0");      // not a number reads as 0
+  EXPECT_EQ(e.vlatitude[0], "15");    // the view point is not touched
+}
+
+// Every preset that ships behaves as its name says.
+TEST(ShippedPresets, DoWhatTheirNamesPromise) {
+  SimState base;
+  startState(base);
+  readPresets(base, std::string(Q7_DATA_DIR) + "/orbit_pa.csv");
+  ASSERT_GE(base.preset_count, 12);
+
+  struct Outcome {
+    bool collided = false;
+    std::vector<std::string> messages;
+  };
+  const auto fly = [&base](int item, SimState& s) {
+    s = base;
+    test::RecordingDialogs dialogs;
+    const ParameterEntries e = choosePreset(s, item, initTexts(s).parameter);
+    EXPECT_EQ(para_chk(s, e, dialogs), 0) << s.presets[static_cast<size_t>(item + 1)][0];
+    firstStage(s, dialogs, false);
+    Outcome o;
+    if (s.eccentricity < 1) {
+      for (int a = 0; a <= 360 && !o.collided; ++a) {
+        s.orbit_angle = a;
+        o.collided = orbitEquationPoint(s);
+      }
+    }
+    for (const auto& m : dialogs.messages) o.messages.push_back(m.text);
+    return o;
+  };
+  const auto closed = [](const SimState& s, const Outcome& o) { return s.eccentricity < 1 && !o.collided; };
+  const auto perigee = [](const SimState& s) { return s.semi_major * (1 - s.eccentricity); };
+  const auto lowOrbit = [&](const SimState& s, const Outcome& o) {
+    return closed(s, o) && perigee(s) > s.earth_radius + 150 && s.apogee_radius < s.earth_radius + 2000;
+  };
+  using Check = std::function<bool(const SimState&, const Outcome&)>;
+  const std::map<std::string, Check> promises = {
+      {"既定の打上げ(長楕円軌道)", [&](auto& s, auto& o) { return closed(s, o) && s.eccentricity > 0.5; }},
+      {"種子島から低軌道, 高度300km", [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 30.4) < 0.1; }},
+      {"内之浦から低軌道(高度300km)", lowOrbit},
+      {"クールーから赤道寄りの低軌道", [&](auto& s, auto& o) { return lowOrbit(s, o) && s.inclination < 6; }},
+      {"ケープカナベラルから低軌道", [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 28.5) < 0.1; }},
+      {"バイコヌールから低軌道", lowOrbit},
+      {"宇宙ステーション型(傾斜角51.6°)",
+       [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 51.6) < 0.1 && s.eccentricity < 0.002; }},
+      {"太陽同期極軌道(傾斜角98°)",
+       [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 98) < 0.1 && s.eccentricity < 0.002; }},
+      {"静止トランスファ軌道(遠地点42164km)",
+       [&](auto& s, auto& o) { return closed(s, o) && std::fabs(s.apogee_radius - 42164) < 300; }},
+      {"静止軌道(高度35786km)",
+       [&](auto& s, auto& o) { return closed(s, o) && s.eccentricity < 0.001 && std::fabs(s.period - 86164) < 100; }},
+      {"モルニア型軌道(傾斜角63.4°)",
+       [&](auto& s, auto& o) {
+         return closed(s, o) && std::fabs(s.inclination - 63.4) < 0.1 && std::fabs(s.period - 43082) < 300;
+       }},
+      {"逆行軌道(西向き打上げ)", [&](auto& s, auto& o) { return lowOrbit(s, o) && s.inclination > 90; }},
+      {"赤道を東へ(傾斜角0°)", [&](auto& s, auto& o) { return lowOrbit(s, o) && s.inclination == 0; }},
+      {"極軌道(北向き打上げ)", [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 90) < 1e-9; }},
+      {"弾道飛行(地球に落下)", [&](auto& s, auto& o) { return s.eccentricity < 1 && o.collided; }},
+      {"脱出軌道(双曲線)",
+       [&](auto& s, auto& o) { return s.eccentricity > 1 && o.messages == std::vector<std::string>{"衛星軌道が双曲線です。"}; }},
+      {"月に届く長楕円軌道(遠地点約38万km)",
+       [&](auto& s, auto& o) { return closed(s, o) && std::fabs(s.apogee_radius - 384400) < 3000; }},
+  };
+  EXPECT_EQ(static_cast<size_t>(base.preset_count), promises.size());
+  for (int item = 0; item < base.preset_count; ++item) {
+    const std::string name = base.presets[static_cast<size_t>(item + 1)][0];
+    const auto promise = promises.find(name);
+    ASSERT_NE(promise, promises.end()) << "no promise written down for " << name;
+    SimState s;
+    const Outcome o = fly(item, s);
+    EXPECT_TRUE(promise->second(s, o)) << name << ": e " << s.eccentricity << ", i " << s.inclination << ", Q "
+                                       << s.apogee_radius << ", T " << s.period << ", collided " << o.collided;
+  }
+}
+
+}  // namespace
+}  // namespace q7
