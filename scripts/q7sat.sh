@@ -11,7 +11,7 @@ work="${Q7_WORK_DIR:-$build/work}"
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev
   fonts-ipafont-gothic fonts-noto-cjk
   xvfb xauth tzdata
 )

@@ -1,0 +1,68 @@
+// The download program: fetches the maker's version list into a file of the
+// working directory.
+//
+//   q7fetch FILE
+//
+// The list's address is the setting version_list_url (environment variable
+// Q7SAT_VERSION_LIST_URL or the settings file). With no address nothing is
+// written. The list goes to FILE.part first and is renamed to FILE once
+// complete, so a reader never sees half a list.
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/Settings.h"
+
+namespace {
+
+constexpr long kConnectSeconds = 4;
+constexpr long kTotalSeconds = 8;      // the splash lasts ten
+constexpr curl_off_t kMaxBytes = 1 << 20;
+
+size_t write(char* data, size_t size, size_t count, void* file) {
+  return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 || *argv[1] == '\0') {
+    std::fprintf(stderr, "usage: q7fetch FILE\n");
+    return 2;
+  }
+  const std::string target = argv[1];
+  const std::string url = q7::setting("version_list_url");
+  if (url.empty()) return 0;  // no site configured: nothing to fetch
+
+  const std::string part = target + ".part";
+  std::FILE* out = std::fopen(part.c_str(), "wb");
+  if (out == nullptr) return 1;
+
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  CURL* curl = curl_easy_init();
+  CURLcode rc = CURLE_FAILED_INIT;
+  if (curl != nullptr) {
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalSeconds);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kMaxBytes);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, out);
+    rc = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+  }
+  curl_global_cleanup();
+  const bool closed = std::fclose(out) == 0;
+  if (rc != CURLE_OK || !closed || std::rename(part.c_str(), target.c_str()) != 0) {
+    std::remove(part.c_str());
+    if (rc != CURLE_OK) std::fprintf(stderr, "q7fetch: %s\n", curl_easy_strerror(rc));
+    return 1;
+  }
+  return 0;
+}

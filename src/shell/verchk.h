@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Dialogs.h"
+
+namespace q7 {
+
+/// The name of this program in the maker's version list.
+inline constexpr const char* kVersionListName = "人工衛星の軌道(q7-sat)";
+
+/// The running version as the list writes it: major "." minor ("4.8").
+std::string runningVersion();
+
+/// Reads the version list at `path`, takes the version of the last row named
+/// exactly `name`, deletes the file and tells the user when that version
+/// differs from the running one. 0 when the list was read; 8 when it is
+/// missing or locked (the download site could not be reached); 9 after any
+/// other failure to open it.
+std::int16_t verchk(const std::string& name, const std::string& path, Dialogs& dialogs);
+
+}  // namespace q7
