@@ -19,6 +19,7 @@ namespace {
 
 struct NoLauncher : q7::Launcher {
   bool start(const std::string&, const std::vector<std::string>&, bool) override { return true; }
+  bool openUrl(const std::string&) override { return true; }
 };
 
 double cpuSeconds() {

@@ -34,6 +34,7 @@ void BM_WframeAndMarkers_Drawn(benchmark::State& state) {
   q7::SystemClock clock;
   struct NoLauncher : q7::Launcher {
     bool start(const std::string&, const std::vector<std::string>&, bool) override { return true; }
+    bool openUrl(const std::string&) override { return true; }
   } launcher;
   q7::Q7App app(dialogs, clock, launcher);
   app.globeModelPath = Q7_DATA_DIR "/planets2.csv";

@@ -15,6 +15,7 @@ class NoDialogs : public q7::Dialogs {
 
 struct NoLauncher : q7::Launcher {
   bool start(const std::string&, const std::vector<std::string>&, bool) override { return true; }
+  bool openUrl(const std::string&) override { return true; }
 };
 
 // One whole trace tick of the default flight with the satellite view, the

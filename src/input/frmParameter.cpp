@@ -5,6 +5,7 @@
 #include "globe/frmVPoint.h"
 #include "globe/globe.h"
 #include "input/para_chk.h"
+#include "shell/Documents.h"
 #include "platform/qt/Fonts.h"
 #include "shell/Q7App.h"
 
@@ -166,6 +167,11 @@ frmParameter::frmParameter(Q7App& app, QWidget* parent) : QDialog(parent), app_(
   connect(cmdOK, &QPushButton::clicked, this, &frmParameter::cmdOK_Click);
   connect(cmdVersion, &QPushButton::clicked, this, &frmParameter::cmdVersion_Click);
   connect(cmdQuit, &QPushButton::clicked, this, &frmParameter::cmdQuit_Click);
+  connect(cmbOrbit, &QComboBox::activated, this, &frmParameter::cmbOrbit_Click);
+  connect(cmdAzimuth, &QPushButton::clicked, this, &frmParameter::cmdAzimuth_Click);
+  connect(cmdElevation, &QPushButton::clicked, this, &frmParameter::cmdElevation_Click);
+  connect(cmdHelp, &QPushButton::clicked, this, &frmParameter::cmdHelp_Click);
+  connect(cmdExplan, &QPushButton::clicked, this, &frmParameter::cmdExplan_Click);
 }
 
 ParameterEntries frmParameter::entries() const {
@@ -219,6 +225,16 @@ void frmParameter::cmdOK_Click() { app_.firstStageOK(); }
 void frmParameter::cmdVersion_Click() { app_.showAbout(); }
 
 void frmParameter::cmdQuit_Click() { app_.quit(); }
+
+void frmParameter::cmbOrbit_Click(int item) { app_.choosePreset(item); }
+
+void frmParameter::cmdAzimuth_Click() { app_.showAzimuth(); }
+
+void frmParameter::cmdElevation_Click() { app_.showElevation(); }
+
+void frmParameter::cmdHelp_Click() { app_.openDocuments(kHelpDocuments); }
+
+void frmParameter::cmdExplan_Click() { app_.openDocuments(kExplanDocuments); }
 
 void frmParameter::closeEvent(QCloseEvent* event) {
   // This window lives for the whole run: closing it ends the program.

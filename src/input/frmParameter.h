@@ -37,6 +37,11 @@ class frmParameter : public QDialog {
   void cmdConfirm_Click();
   void cmdOK_Click();
   void cmdVersion_Click();
+  void cmbOrbit_Click(int item);
+  void cmdAzimuth_Click();
+  void cmdElevation_Click();
+  void cmdHelp_Click();
+  void cmdExplan_Click();
   void cmdQuit_Click();
 
   QGroupBox* fraLocation;

@@ -7,13 +7,21 @@
 #include "elements/launch.h"
 #include "elements/stage2.h"
 #include "elements/tle.h"
+#include "globe/frmIndicators.h"
 #include "globe/frmVPoint.h"
 #include "input/frmParameter.h"
 #include "input/frmParameter2.h"
+#include "input/presets.h"
+#include "platform/NumberText.h"
+#include "platform/Version.h"
+#include "shell/Documents.h"
+#include "shell/frmLaunch.h"
+#include "shell/verchk.h"
 #include "platform/TextFile.h"
 #include "platform/qt/PictureBox.h"
 #include "shell/About.h"
 #include "state/init.h"
+#include "state/SurfaceSizes.h"
 #include "state/start.h"
 #include "trace/frmSatView.h"
 #include "trace/frmTrace.h"
@@ -74,12 +82,130 @@ frmParameter2& Q7App::parameter2Window() {
   return *parameter2_;
 }
 
+frmLaunch& Q7App::launchWindow() {
+  if (!launch_) launch_ = std::make_unique<frmLaunch>(*this);
+  return *launch_;
+}
+
+frmSatellite& Q7App::satelliteWindow() {
+  if (!satellite_) satellite_ = std::make_unique<frmSatellite>(*this);
+  return *satellite_;
+}
+
+frmAzimuth& Q7App::azimuthWindow() {
+  if (!azimuth_) azimuth_ = std::make_unique<frmAzimuth>(*this);
+  return *azimuth_;
+}
+
+frmElevation& Q7App::elevationWindow() {
+  if (!elevation_) elevation_ = std::make_unique<frmElevation>(*this);
+  return *elevation_;
+}
+
 void Q7App::Main() {
-  startState(state_);
-  parameterWindow();
+  // A download program that cannot be started leaves the version list
+  // missing, which the check at the end of the splash reports.
+  launcher_.start(fetchProgram, {versionListPath}, true);
+  setConstants(state_);
+  frmParameter& p = parameterWindow();
+  readPresets(state_, presetsPath);
+  p.cmbOrbit->clear();
+  for (int k = 1; k <= state_.preset_count; ++k) {
+    p.cmbOrbit->addItem(qs(state_.presets[static_cast<size_t>(k)][0]));
+  }
+  p.cmbOrbit->setCurrentIndex(-1);
+  p.cmbOrbit->setEditText("-----");
+  if (state_.preset_count == 0) {
+    dialogs_.message("衛星軌道設定ﾊﾟﾗﾒｰﾀｰがありません。", MsgIcon::Warning, "exclamation");
+  }
+  p.cmbOrbit->setToolTip(qs(presetTooltip(state_)));
+  setGeometry(state_, kPicVPoint, kPic3D, kPic2D, kPicMap, kPic3DZoom, kPicSatView);
   vpointWindow();
+  traceWindow();
+  zoomWindow();
+  satViewWindow();
   init();
+  state_.splash_ticks = 0;
+  if (!splashEnabled) {
+    splashDone_ = true;
+    p.show();
+    return;
+  }
+  launchWindow().lblSatellite->setText(
+      qs("quasar 7 satellite " + plainNumber(kVersionMajor) + "." + plainNumber(kVersionMinor)));
+  launchWindow().show();
+  satelliteWindow().show();
+  launchWindow().tmrLaunch->start();
+}
+
+void Q7App::splashTick() {
+  ++state_.splash_ticks;
+  if (state_.splash_ticks <= 9) {
+    Shape* square = satelliteWindow().shaCDWN;
+    square->moveTo(square->left() + 12, square->top());
+    if (state_.splash_ticks == 9) square->setColors(Qt::white, QColor(0xFF, 0x00, 0x00));
+    return;
+  }
+  finishSplash();
+}
+
+void Q7App::splashClosed() {
+  if (!splashDone_) finishSplash();
+}
+
+void Q7App::finishSplash() {
+  if (splashDone_) return;
+  splashDone_ = true;
+  if (launch_) launch_->tmrLaunch->stop();
+  unload(launch_);
+  unload(satellite_);
+  verchk(kVersionListName, versionListPath, dialogs_);
   parameterWindow().show();
+}
+
+void Q7App::showAzimuth() {
+  const std::string text = parameterWindow().txtAzimuth->text().toStdString();
+  const double a = isNumeric(text) ? leadingNumber(text) : 0;
+  if (!isNumeric(text) || a < -360 || a > 360) {
+    dialogs_.message("方位角(第一段)が不正です。", MsgIcon::Error, "error");
+    return;
+  }
+  frmAzimuth& w = azimuthWindow();
+  w.draw(a);
+  w.show();
+  w.tmrAzimuth->start();
+}
+
+void Q7App::showElevation() {
+  const std::string text = parameterWindow().txtElevation->text().toStdString();
+  const double e = isNumeric(text) ? leadingNumber(text) : 0;
+  if (!isNumeric(text) || e < 0 || e > 90) {
+    dialogs_.message("仰角(第一段)が不正です。", MsgIcon::Error, "error");
+    return;
+  }
+  frmElevation& w = elevationWindow();
+  w.draw(e);
+  w.show();
+  w.tmrElevation->start();
+}
+
+void Q7App::indicatorClosed(QObject* window) {
+  if (azimuth_ && window == azimuth_.get()) unload(azimuth_);
+  if (elevation_ && window == elevation_.get()) unload(elevation_);
+}
+
+void Q7App::openDocuments(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    const std::string url = documentUrl(docSite, path);
+    if (!launcher_.openUrl(url)) {
+      dialogs_.message("文書を開けませんでした。\r\n" + url, MsgIcon::Error, "error");
+    }
+  }
+}
+
+void Q7App::choosePreset(int item) {
+  frmParameter& p = parameterWindow();
+  p.setEntries(q7::choosePreset(state_, item, p.entries()));
 }
 
 void Q7App::init() {
@@ -102,6 +228,7 @@ void Q7App::quit() {
     trace_->tmrTrace->stop();
     trace_->tmrCD->stop();
   }
+  if (launch_) launch_->tmrLaunch->stop();
   for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
   QCoreApplication::exit(0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QLineF>
+#include <QObject>
 #include <QPointF>
 #include <QVector>
 #include <memory>
@@ -15,6 +16,10 @@
 
 namespace q7 {
 
+class frmAzimuth;
+class frmElevation;
+class frmLaunch;
+class frmSatellite;
 class frmParameter;
 class frmParameter2;
 class frmVPoint;
@@ -34,9 +39,27 @@ class Q7App {
   Q7App(const Q7App&) = delete;
   Q7App& operator=(const Q7App&) = delete;
 
-  /// Start-up: constants, drawing geometry and defaults, then the first-stage
-  /// window.
+  /// Start-up: the download program, the presets, constants, drawing
+  /// geometry and defaults, then the splash (or, without it, the first-stage
+  /// window at once).
   void Main();
+
+  /// One tick of the splash timer.
+  void splashTick();
+  /// A splash window was closed before its time: the splash ends at once.
+  void splashClosed();
+
+  /// The AZ and EL buttons: the typed angle as a picture for three seconds.
+  void showAzimuth();
+  void showElevation();
+  /// An indicator window has closed: it is unloaded.
+  void indicatorClosed(QObject* window);
+
+  /// The help and explanation documents, each in the desktop's viewer.
+  void openDocuments(const std::vector<std::string>& paths);
+
+  /// A preset picked from the list (item from 0).
+  void choosePreset(int item);
 
   /// Puts the default launch state back into the state and the entry boxes.
   void init();
@@ -60,6 +83,14 @@ class Q7App {
   frmSatView& satViewWindow();
   frm3DZoom& zoomWindow();
   frmParameter2& parameter2Window();
+  frmLaunch& launchWindow();
+  frmSatellite& satelliteWindow();
+  frmAzimuth& azimuthWindow();
+  frmElevation& elevationWindow();
+  bool hasLaunchWindow() const { return launch_ != nullptr; }
+  bool hasSatelliteWindow() const { return satellite_ != nullptr; }
+  bool hasAzimuthWindow() const { return azimuth_ != nullptr; }
+  bool hasElevationWindow() const { return elevation_ != nullptr; }
   bool hasVPointWindow() const { return vpoint_ != nullptr; }
   bool hasTraceWindow() const { return trace_ != nullptr; }
   bool hasSatViewWindow() const { return satView_ != nullptr; }
@@ -94,6 +125,15 @@ class Q7App {
   std::string globeModelPath = "planets2.csv";
   /// Folder of the element set files; empty for the working directory.
   std::string tleFolder;
+  /// Working directory files of the presets and of the version list.
+  std::string presetsPath = "orbit_pa.csv";
+  std::string versionListPath = "dim.csv";
+  /// The download program, started with the version list's file name.
+  std::string fetchProgram = "q7fetch";
+  /// Where the documents are opened from.
+  std::string docSite;
+  /// Start-up shows the splash; without it the first-stage window opens at once.
+  bool splashEnabled = true;
 
  private:
   /// The picture and marker shapes of a globe surface; null where its
@@ -130,6 +170,12 @@ class Q7App {
   std::unique_ptr<frmSatView> satView_;
   std::unique_ptr<frm3DZoom> zoom_;
   std::unique_ptr<frmParameter2> parameter2_;
+  std::unique_ptr<frmLaunch> launch_;
+  std::unique_ptr<frmSatellite> satellite_;
+  std::unique_ptr<frmAzimuth> azimuth_;
+  std::unique_ptr<frmElevation> elevation_;
+  bool splashDone_ = false;
+  void finishSplash();
   bool quitRequested_ = false;
 
   // Buffers kept between calls so that a tick allocates nothing.

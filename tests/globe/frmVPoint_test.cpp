@@ -17,6 +17,8 @@ class FrmVPoint : public ::testing::Test {
  protected:
   void SetUp() override {
     app.globeModelPath = std::string(Q7_DATA_DIR) + "/planets2.csv";
+    app.presetsPath = std::string(Q7_DATA_DIR) + "/orbit_pa.csv";
+    app.splashEnabled = false;
     app.Main();
   }
   frmParameter& p() { return app.parameterWindow(); }

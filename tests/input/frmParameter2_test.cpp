@@ -15,7 +15,7 @@ class FurtherStage : public test::AppFixture {
  protected:
   /// Default launch, armed at once, one tick: the further-stage window opens.
   void reachFirePoint(int index = 0, int maxTicks = 1) {
-    if (!app.hasTraceWindow()) {
+    if (!t().isVisible()) {
       launch();
       countdown();
     }
@@ -136,7 +136,7 @@ TEST_F(FurtherStage, UnwritableElementSetIsTold) {
 
 TEST_F(FurtherStage, CancelLetsTheFlightGoOn) {
   for (int round = 0; round < 2; ++round) {
-    const double before = app.hasTraceWindow() ? app.state().plane_offset : 0;
+    const double before = t().isVisible() ? app.state().plane_offset : 0;
     reachFirePoint();
     w().cmdCancel->click();
     EXPECT_FALSE(app.hasParameter2Window());

@@ -18,6 +18,8 @@ class FrmParameter : public ::testing::Test {
  protected:
   void SetUp() override {
     app.globeModelPath = std::string(Q7_DATA_DIR) + "/planets2.csv";
+    app.presetsPath = std::string(Q7_DATA_DIR) + "/orbit_pa.csv";
+    app.splashEnabled = false;
     app.Main();
   }
   frmParameter& w() { return app.parameterWindow(); }
@@ -48,7 +50,7 @@ TEST_F(FrmParameter, ControlsStandWhereTheDesignPutsThem) {
       {"txtLongitude_2", {200, 48, 33, 18}, "0", "0～59秒"},
       {"lblAltitude", {16, 72, 97, 17}, "高度（km） =", ""},
       {"txtAltitude", {120, 72, 73, 18}, "0.0", "0～50000km"},
-      {"cmbOrbit", {200, 72, 49, 19}, "-----", ""},
+      {"cmbOrbit", {200, 72, 49, 19}, "-----", "衛星軌道設定ﾊﾟﾗﾒｰﾀｰ(17件)"},
       {"fraStage1", {16, 120, 257, 129}, "変数", ""},
       {"lblVelocity", {16, 24, 97, 17}, "速度（km/s） =", ""},
       {"txtVelocity", {120, 24, 73, 18}, "10.000", "0km/sを除く正値"},

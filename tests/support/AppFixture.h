@@ -25,6 +25,8 @@ class AppFixture : public ::testing::Test {
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
     app.globeModelPath = std::string(Q7_DATA_DIR) + "/planets2.csv";
+    app.presetsPath = std::string(Q7_DATA_DIR) + "/orbit_pa.csv";
+    app.splashEnabled = false;
     app.tleFolder = folder.string();
     app.Main();
   }

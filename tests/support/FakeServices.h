@@ -30,7 +30,12 @@ class RecordingLauncher : public Launcher {
     starts.push_back({program, args, minimized});
     return succeed;
   }
+  bool openUrl(const std::string& url) override {
+    urls.push_back(url);
+    return succeed;
+  }
   std::vector<Start> starts;
+  std::vector<std::string> urls;
   bool succeed = true;
 };
 

@@ -8,8 +8,8 @@
 namespace q7 {
 
 Shape::Shape(PictureBox& box, const QString& name, Kind kind, int width, int height, QColor border,
-             QColor fill, bool visible)
-    : QObject(&box), box_(box), kind_(kind), width_(width), height_(height), border_(border),
+             QColor fill, bool visible, int borderWidth)
+    : QObject(&box), box_(box), kind_(kind), borderWidth_(borderWidth), width_(width), height_(height), border_(border),
       fill_(fill), visible_(visible) {
   setObjectName(name);
 }
@@ -17,6 +17,12 @@ Shape::Shape(PictureBox& box, const QString& name, Kind kind, int width, int hei
 void Shape::centreOn(double x, double y) {
   left_ = x - (width_ - 1) / 2.0;
   top_ = y - (height_ - 1) / 2.0;
+  if (visible_) box_.overlayChanged();
+}
+
+void Shape::moveTo(double left, double top) {
+  left_ = left;
+  top_ = top;
   if (visible_) box_.overlayChanged();
 }
 
@@ -135,10 +141,11 @@ void PictureBox::paintOverlays(QPainter& p) const {
   for (const QObject* child : children()) {
     if (const auto* s = qobject_cast<const Shape*>(child)) {
       if (!s->isVisible()) continue;
-      p.setPen(QPen(s->border(), 1));
-      p.setBrush(s->fill());
-      // The outline's centre line sits half a pixel inside the w × h box.
-      const QRectF r(s->left() + 0.5, s->top() + 0.5, s->width() - 1, s->height() - 1);
+      const double bw = s->borderWidth();
+      p.setPen(QPen(s->border(), bw));
+      p.setBrush(s->fill().alpha() == 0 ? QBrush(Qt::NoBrush) : QBrush(s->fill()));
+      // The outline's centre line sits half its width inside the w × h box.
+      const QRectF r(s->left() + bw / 2, s->top() + bw / 2, s->width() - bw, s->height() - bw);
       if (s->kind() == Shape::Kind::Circle) {
         p.drawEllipse(r);
       } else {

@@ -19,11 +19,14 @@ class Shape : public QObject {
  public:
   enum class Kind { Circle, Square };
 
+  /// A transparent fill colour draws the outline only.
   Shape(PictureBox& box, const QString& name, Kind kind, int width, int height, QColor border,
-        QColor fill, bool visible);
+        QColor fill, bool visible, int borderWidth = 1);
 
   /// Centres the shape on (x, y): left edge x − (w − 1) / 2, top edge y − (h − 1) / 2.
   void centreOn(double x, double y);
+  /// Places the shape by its left and top edge.
+  void moveTo(double left, double top);
   void setVisible(bool visible);
   void setColors(QColor border, QColor fill);
 
@@ -35,10 +38,12 @@ class Shape : public QObject {
   QColor border() const { return border_; }
   QColor fill() const { return fill_; }
   Kind kind() const { return kind_; }
+  int borderWidth() const { return borderWidth_; }
 
  private:
   PictureBox& box_;
   Kind kind_;
+  int borderWidth_;
   int width_;
   int height_;
   double left_ = 0;

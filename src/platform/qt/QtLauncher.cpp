@@ -1,6 +1,8 @@
 #include "platform/qt/QtLauncher.h"
 
+#include <QDesktopServices>
 #include <QProcess>
+#include <QUrl>
 #include <QStringList>
 
 namespace q7 {
@@ -12,6 +14,14 @@ bool QtLauncher::start(const std::string& program, const std::vector<std::string
   QStringList list;
   for (const auto& a : args) list << QString::fromStdString(a);
   return QProcess::startDetached(QString::fromStdString(program), list);
+}
+
+}  // namespace q7
+
+namespace q7 {
+
+bool QtLauncher::openUrl(const std::string& url) {
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
 }  // namespace q7

@@ -8,6 +8,7 @@ class QtLauncher : public Launcher {
  public:
   bool start(const std::string& program, const std::vector<std::string>& args,
              bool minimized) override;
+  bool openUrl(const std::string& url) override;
 };
 
 }  // namespace q7
