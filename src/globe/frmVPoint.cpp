@@ -86,6 +86,7 @@ frmVPoint::frmVPoint(Q7App& app, QWidget* parent) : QWidget(parent, Qt::Window),
   txtComment->setFont(designFont(kGothic, 9, false));
   txtComment->setReadOnly(true);
   txtComment->document()->setDocumentMargin(1);
+  txtComment->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   txtComment->setPlainText(u8(kComment));
 
   connect(picVPoint, &PictureBox::clicked, this, [this] { picVPoint_Click(); });

@@ -1,0 +1,132 @@
+// Renders the documents from their Markdown sources to PDF. The user manual
+// gets pictures of the program's own windows, taken as it runs.
+//
+//   make_docs SOURCE_DIR OUT_DIR DATA_DIR
+//
+// Writes OUT_DIR/manual/q7sat.pdf, OUT_DIR/R_range.pdf, OUT_DIR/BS.pdf,
+// OUT_DIR/orbit2.pdf and OUT_DIR/orbit.pdf.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMarginsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <QUrl>
+#include <cstdio>
+
+#include "input/frmParameter.h"
+#include "input/frmParameter2.h"
+#include "globe/frmVPoint.h"
+#include "platform/qt/Fonts.h"
+#include "shell/Q7App.h"
+#include "shell/frmLaunch.h"
+#include "trace/frmSatView.h"
+#include "trace/frmTrace.h"
+
+namespace {
+
+class SilentDialogs : public q7::Dialogs {
+ public:
+  void message(const std::string&, q7::MsgIcon, const std::string&) override {}
+  std::string input(const std::string&, const std::string&) override { return {}; }
+  void beep() override {}
+};
+
+struct NoLauncher : q7::Launcher {
+  bool start(const std::string&, const std::vector<std::string>&, bool) override { return true; }
+  bool openUrl(const std::string&) override { return true; }
+};
+
+/// Pictures of the windows during a default flight with a further stage.
+QMap<QString, QImage> windowPictures(const QString& dataDir) {
+  QMap<QString, QImage> pics;
+  SilentDialogs dialogs;
+  q7::SystemClock clock;
+  NoLauncher launcher;
+  q7::Q7App app(dialogs, clock, launcher);
+  app.globeModelPath = (dataDir + "/planets2.csv").toStdString();
+  app.presetsPath = (dataDir + "/orbit_pa.csv").toStdString();
+  app.versionListPath = QDir::temp().filePath("q7sat-docs-dim.csv").toStdString();
+  app.tleFolder = QDir::tempPath().toStdString();
+  app.Main();
+  for (int i = 0; i < 9; ++i) app.launchWindow().tmrLaunch_Timer();
+  pics["frmLaunch.png"] = app.launchWindow().grab().toImage();
+  for (QWidget* w : {static_cast<QWidget*>(&app.launchWindow()), static_cast<QWidget*>(&app.satelliteWindow())}) {
+    w->hide();
+  }
+  app.parameterWindow().show();
+  pics["frmParameter.png"] = app.parameterWindow().grab().toImage();
+  app.parameterWindow().cmdConfirm->click();
+  pics["frmVPoint.png"] = app.vpointWindow().grab().toImage();
+  app.vpointWindow().cmdClose->click();
+  app.parameterWindow().cmdOK->click();
+  q7::frmTrace& t = app.traceWindow();
+  t.chkRange->setChecked(true);
+  t.cmdSatView->click();
+  t.cmdStart->click();
+  for (int i = 0; i < 4; ++i) t.tmrCD_Timer();
+  t.cmd3DZoom->click();
+  for (int i = 0; i < 300; ++i) t.tmrTrace_Timer();
+  pics["frmTrace.png"] = t.grab().toImage();
+  const QImage sat = app.satViewWindow().grab().toImage();
+  const QImage zoom = app.zoomWindow().grab().toImage();
+  QImage both(sat.width() + zoom.width() + 12, std::max(sat.height(), zoom.height()), QImage::Format_RGB32);
+  both.fill(Qt::white);
+  {
+    QPainter p(&both);
+    p.drawImage(0, 0, sat);
+    p.drawImage(sat.width() + 12, 0, zoom);
+  }
+  pics["small.png"] = both;
+  t.optStage2[0]->click();
+  t.tmrTrace_Timer();
+  if (app.hasParameter2Window()) pics["frmParameter2.png"] = app.parameter2Window().grab().toImage();
+  return pics;
+}
+
+bool render(const QString& source, const QString& target, const QMap<QString, QImage>& pictures) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "cannot read %s\n", qPrintable(source));
+    return false;
+  }
+  QTextDocument doc;
+  QFont font(QString::fromUtf8(q7::kPGothic));
+  font.setPointSizeF(10.5);
+  doc.setDefaultFont(font);
+  doc.setDefaultStyleSheet("h1 { color: #0B3DA0; } h2 { color: #0B3DA0; } td, th { padding: 3px; }");
+  doc.setMarkdown(QString::fromUtf8(in.readAll()), QTextDocument::MarkdownDialectGitHub);
+  // After the text: setting it clears the document's resources.
+  for (auto it = pictures.begin(); it != pictures.end(); ++it) {
+    doc.addResource(QTextDocument::ImageResource, QUrl(it.key()), QVariant(it.value()));
+  }
+  QDir().mkpath(QFileInfo(target).absolutePath());
+  QPdfWriter writer(target);
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
+  writer.setResolution(110);
+  writer.setTitle(QFileInfo(source).baseName());
+  writer.setCreator("Q7 SAT");
+  doc.print(&writer);
+  return QFileInfo(target).size() > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: make_docs SOURCE_DIR OUT_DIR DATA_DIR\n");
+    return 2;
+  }
+  q7::installFontSubstitutions();
+  const QString src = QString::fromLocal8Bit(argv[1]);
+  const QString out = QString::fromLocal8Bit(argv[2]);
+  const QMap<QString, QImage> pictures = windowPictures(QString::fromLocal8Bit(argv[3]));
+  bool ok = render(src + "/q7sat.md", out + "/manual/q7sat.pdf", pictures);
+  for (const char* name : {"R_range", "BS", "orbit2", "orbit"}) {
+    ok = render(src + "/" + name + ".md", out + "/" + name + ".pdf", {}) && ok;
+  }
+  return ok ? 0 : 1;
+}
