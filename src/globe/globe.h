@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Colors.h"
+#include "platform/TextFile.h"
 #include "state/SimState.h"
 
 namespace q7 {
@@ -35,6 +36,8 @@ enum class GlobeLoad { Loaded, Empty, Refused };
 /// `problem`, and the tables are left empty. A file that cannot be opened
 /// throws RuntimeError with error 53, 70 or 75.
 GlobeLoad loadGlobe(SimState& s, const std::string& path, std::string& problem);
+/// The same from a reader already open.
+GlobeLoad loadGlobe(SimState& s, FieldReader& reader, std::string& problem);
 
 /// What a globe drawing asks of its surface.
 struct WframeResult {

@@ -56,6 +56,10 @@ std::string openFailureText(FileError e, const std::string& path) {
 GlobeLoad loadGlobe(SimState& s, const std::string& path, std::string& problem) {
   FieldReader r(path);
   if (r.error() != FileError::None) throw RuntimeError(errorNumber(r.error()), openFailureText(r.error(), path));
+  return loadGlobe(s, r, problem);
+}
+
+GlobeLoad loadGlobe(SimState& s, FieldReader& r, std::string& problem) {
   if (r.atEnd()) return GlobeLoad::Empty;
 
   const auto refuse = [&](const std::string& why) {

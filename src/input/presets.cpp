@@ -7,6 +7,10 @@ namespace q7 {
 
 void readPresets(SimState& s, const std::string& path) {
   FieldReader r(path);
+  readPresets(s, r);
+}
+
+void readPresets(SimState& s, FieldReader& r) {
   int row = 1;
   while (!r.atEnd() && row <= kMaxPresets) {
     auto& fields = s.presets[static_cast<size_t>(row)];

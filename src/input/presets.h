@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/TextFile.h"
 #include "state/SimState.h"
 #include "state/init.h"
 
@@ -13,6 +14,8 @@ inline constexpr int kMaxPresets = 30;
 /// that is missing or cannot be read counts as one without presets. A last
 /// preset cut short gets empty fields for what is missing.
 void readPresets(SimState& s, const std::string& path);
+/// The same from a reader already open.
+void readPresets(SimState& s, FieldReader& reader);
 
 /// The tooltip of the preset list, "衛星軌道設定ﾊﾟﾗﾒｰﾀｰ(n件)".
 std::string presetTooltip(const SimState& s);

@@ -8,6 +8,16 @@ namespace q7 {
 
 std::string runningVersion() { return plainNumber(kVersionMajor) + "." + plainNumber(kVersionMinor); }
 
+std::string listedVersion(FieldReader& list, const std::string& name) {
+  std::string latest;
+  while (!list.atEnd()) {
+    const std::string rowName = list.next();
+    const std::string rowVersion = list.next();
+    if (rowName == name) latest = rowVersion;
+  }
+  return latest;
+}
+
 std::int16_t verchk(const std::string& name, const std::string& path, Dialogs& dialogs) {
   std::string latest;
   FieldReader r(path);
@@ -24,11 +34,7 @@ std::int16_t verchk(const std::string& name, const std::string& path, Dialogs& d
                       "error");
       return 9;
   }
-  while (!r.atEnd()) {
-    const std::string rowName = r.next();
-    const std::string rowVersion = r.next();
-    if (rowName == name) latest = rowVersion;
-  }
+  latest = listedVersion(r, name);
   deleteFile(path);
   if (!latest.empty() && latest != runningVersion()) {
     dialogs.message("新しいﾊﾞｰｼﾞｮﾝ(" + latest + ")があります。", MsgIcon::Information, "information");

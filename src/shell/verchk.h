@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Dialogs.h"
+#include "platform/TextFile.h"
 
 namespace q7 {
 
@@ -11,6 +12,10 @@ inline constexpr const char* kVersionListName = "人工衛星の軌道(q7-sat)";
 
 /// The running version as the list writes it: major "." minor ("4.8").
 std::string runningVersion();
+
+/// The version of the last row named exactly `name` in a version list; ""
+/// when there is none.
+std::string listedVersion(FieldReader& list, const std::string& name);
 
 /// Reads the version list at `path`, takes the version of the last row named
 /// exactly `name`, deletes the file and tells the user when that version
