@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   // The documents are installed beside the program unless a site is set.
   app.docSite = q7::setting("doc_site");
   if (app.docSite.empty()) {
-    const QString installed = QDir(programDir).filePath("../share/q7sat/doc");
+    const QString installed = QDir(programDir).filePath("../../share/q7sat/doc");
     const QString built = QDir(programDir).filePath("doc");
     const QString dir = QDir(installed).exists() ? installed : built;
     app.docSite = QUrl::fromLocalFile(QDir(dir).absolutePath()).toString().toStdString();

@@ -88,7 +88,7 @@ GlobeLoad loadGlobe(SimState& s, FieldReader& r, std::string& problem) {
   int faces = 0;
   if (!record(header, 5)) return refuse("面数の行が読めません。");
   if (!count(header[0], faces)) return refuse("面数が 0～20000 の範囲にありません。");
-  for (int k = 0; k < 5; ++k) s.globe_faces[0][static_cast<size_t>(k + 1)] = header[k];
+  for (size_t k = 0; k < 5; ++k) s.globe_faces[0][k + 1] = header[k];
   for (int i = 1; i <= faces; ++i) {
     auto& face = s.globe_faces[static_cast<size_t>(i)];
     if (!record(&face[1], 5)) return refuse("面 " + std::to_string(i - 1) + " が読めません。");
@@ -98,11 +98,11 @@ GlobeLoad loadGlobe(SimState& s, FieldReader& r, std::string& problem) {
     }
     face[1] = corners;
     for (int m = 0; m < corners; ++m) {
-      const double v = std::nearbyint(face[static_cast<size_t>(m + 2)]);
+      const double v = std::nearbyint(face[static_cast<size_t>(m) + 2]);
       if (!(v >= 0 && v < vertices)) {
         return refuse("面 " + std::to_string(i - 1) + " の頂点番号が範囲外です。");
       }
-      face[static_cast<size_t>(m + 2)] = v;
+      face[static_cast<size_t>(m) + 2] = v;
     }
     face[6] = 0;
   }
@@ -166,10 +166,10 @@ WframeResult wframe(SimState& s, int surface, double lat, double lon, bool shrin
   for (int k = 1; k <= m; ++k) {
     const auto& face = s.globe_faces[static_cast<size_t>(k)];
     if (face[6] != 0) continue;
-    const int corners = static_cast<int>(face[1]);
-    for (int j = 0; j < corners; ++j) {
-      const auto& from = s.globe_view[static_cast<size_t>(face[static_cast<size_t>(j + 2)]) + 1];
-      const auto& to = s.globe_view[static_cast<size_t>(face[static_cast<size_t>((j + 1) % corners + 2)]) + 1];
+    const auto corners = static_cast<size_t>(face[1]);
+    for (size_t j = 0; j < corners; ++j) {
+      const auto& from = s.globe_view[static_cast<size_t>(face[j + 2]) + 1];
+      const auto& to = s.globe_view[static_cast<size_t>(face[(j + 1) % corners + 2]) + 1];
       out.push_back({c + from[0] * K, c - from[1] * K, c + to[0] * K, c - to[1] * K});
     }
   }

@@ -27,7 +27,7 @@ std::string presetTooltip(const SimState& s) {
 
 ParameterEntries choosePreset(const SimState& s, int item, ParameterEntries current) {
   if (item < 0 || item >= s.preset_count) return current;
-  const auto& f = s.presets[static_cast<size_t>(item + 1)];
+  const auto& f = s.presets[static_cast<size_t>(item) + 1];
   const auto put = [&f](size_t field, std::string& box, const char* pattern) {
     if (!f[field].empty()) box = formatNumber(leadingNumber(f[field]), pattern);
   };

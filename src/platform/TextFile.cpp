@@ -80,14 +80,10 @@ std::string FieldReader::next() {
     while (!field.empty() && isBlank(field.back())) field.pop_back();
   }
   if (pos_ < n) {
-    if (text_[pos_] == ',') {
-      ++pos_;
-    } else if (text_[pos_] == '\r') {
-      ++pos_;
-      if (pos_ < n && text_[pos_] == '\n') ++pos_;
-    } else {
-      ++pos_;
-    }
+    // Past the comma or line end; a CR LF pair counts as one line end.
+    const bool cr = text_[pos_] == '\r';
+    ++pos_;
+    if (cr && pos_ < n && text_[pos_] == '\n') ++pos_;
   }
   return field;
 }

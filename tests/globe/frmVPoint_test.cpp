@@ -169,7 +169,7 @@ TEST_F(FrmVPoint, FarSideLaunchSiteLeavesNoRedCircle) {
 TEST_F(FrmVPoint, MissingModelEndsWithError53) {
   app.globeModelPath = "/nonexistent/planets2.csv";
   try {
-    QTest::mouseClick(p().cmdConfirm, Qt::LeftButton);
+    p().cmdConfirm_Click();  // the handler itself: no Qt event is left half-delivered
     FAIL() << "no error";
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.number(), 53);

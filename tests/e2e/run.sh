@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Drives the real program as a user would, in a virtual X display:
+# splash, the new-version message, a default launch with its element set,
+# start, the "at once" fire point, a circular second stage with its element
+# set, close, quit. Checks the element files and a clean exit, and keeps
+# screenshots of each step.
+#
+#   run.sh PROGRAM_DIR DATA_DIR ARTIFACT_DIR
+set -euo pipefail
+program_dir=$(cd "$1" && pwd)
+data_dir=$(cd "$2" && pwd)
+artifacts=$(mkdir -p "$3" && cd "$3" && pwd)
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+home=$(mktemp -d)
+trap 'rm -rf "$work" "$home"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true' EXIT
+cp "$data_dir/planets2.csv" "$data_dir/orbit_pa.csv" "$work/"
+printf '人工衛星の軌道(q7-sat),4.9\r\n' > "$home/list.csv"
+
+step=0
+shot() {
+  step=$((step + 1))
+  import -window root "$artifacts/$(printf '%02d' "$step")-$1.png"
+}
+fail() {
+  echo "end-to-end: $*" >&2
+  shot failure || true
+  exit 1
+}
+# Waits for a visible window whose title matches, prints its id.
+window() {
+  local id
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+# Clicks at a point of a window's client area.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.4
+}
+
+cd "$work"
+HOME="$home" Q7SAT_VERSION_LIST_URL="file://$home/list.csv" "$program_dir/q7sat" &
+pid=$!
+
+window '^Q7 SAT \(galaxy\)$' >/dev/null || fail "no splash"
+sleep 1
+shot splash
+
+box=$(window '^information$') || fail "no version message"
+shot version-message
+xdotool windowfocus --sync "$box" key Return
+sleep 0.5
+
+param=$(window '^Q7 SAT \(parameter\)$') || fail "no first-stage window"
+shot first-stage
+click "$param" 190 224   # TLE作成
+click "$param" 240 364   # OK
+
+trace=$(window '^Q7 SAT \(orbit\)$') || fail "no trace window"
+shot trace-before-start
+click "$trace" 30 658    # 即時点
+click "$trace" 352 676   # start
+
+stage2=$(window '^Q7 SAT \(parameter2\)$') || fail "the fire point did not open the second stage"
+shot second-stage
+click "$stage2" 38 230   # 円軌道創出速度
+click "$stage2" 38 262   # TLE作成
+click "$stage2" 172 316  # OK
+sleep 3
+shot flying-second-stage
+xdotool search --onlyvisible --name '^Q7 SAT \(parameter2\)$' >/dev/null 2>&1 && fail "the second stage window stayed open"
+
+click "$trace" 496 676   # close
+sleep 0.5
+xdotool search --onlyvisible --name '^Q7 SAT \(orbit\)$' >/dev/null 2>&1 && fail "the trace window stayed open"
+click "$param" 240 396   # quit
+
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+wait "$pid" || fail "the program ended with status $?"
+pid=
+
+for n in 1 2; do
+  f="$work/TLE_Q7_$n.txt"
+  [ -f "$f" ] || fail "no $f"
+  cp "$f" "$artifacts/"
+  [ "$(wc -l < "$f")" -eq 3 ] || fail "$f does not have three lines"
+  [ "$(grep -c $'\r$' "$f")" -eq 3 ] || fail "$f lines do not end in CR LF"
+  head -n 1 "$f" | grep -q "^Q7 SAT #$n"$'\r$' || fail "$f has the wrong name line"
+  for line in 2 3; do
+    len=$(sed -n "${line}p" "$f" | tr -d '\r' | wc -c)
+    [ "$len" -eq 70 ] || fail "$f line $line is not 69 characters"
+  done
+done
+grep -q '^2 99992 ' "$work/TLE_Q7_2.txt" || fail "second element set has the wrong number"
+echo "end-to-end: 1 passed, 0 failed"
