@@ -4,14 +4,9 @@
 #include "platform/NumberText.h"
 #include "state/start.h"
 
-namespace {
+#include "headless.h"
 
-class NoDialogs : public q7::Dialogs {
- public:
-  void message(const std::string&, q7::MsgIcon, const std::string&) override {}
-  std::string input(const std::string&, const std::string&) override { return {}; }
-  void beep() override {}
-};
+namespace {
 
 // The running values of the trace window are formatted every tick.
 void BM_FormatNumber(benchmark::State& state) {
@@ -26,7 +21,7 @@ BENCHMARK(BM_FormatNumber);
 void BM_ElementsOfAStage(benchmark::State& state) {
   q7::SimState s;
   q7::startState(s);
-  NoDialogs dialogs;
+  q7::headless::SilentDialogs dialogs;
   for (auto _ : state) {
     s.start_radius = 6378;
     s.launch_speed = 10.331711;

@@ -9,18 +9,11 @@
 #include <cstdio>
 #include <sys/resource.h>
 
-#include "input/frmParameter.h"
+#include "headless.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/QtDialogs.h"
-#include "shell/Q7App.h"
-#include "trace/frmTrace.h"
 
 namespace {
-
-struct NoLauncher : q7::Launcher {
-  bool start(const std::string&, const std::vector<std::string>&, bool) override { return true; }
-  bool openUrl(const std::string&) override { return true; }
-};
 
 double cpuSeconds() {
   rusage u{};
@@ -37,17 +30,13 @@ int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10;
   q7::QtDialogs dialogs;
   q7::SystemClock clock;
-  NoLauncher launcher;
+  q7::headless::NoLauncher launcher;
   q7::Q7App app(dialogs, clock, launcher);
   app.globeModelPath = Q7_DATA_DIR "/planets2.csv";
+  app.presetsPath = Q7_DATA_DIR "/orbit_pa.csv";
+  app.splashEnabled = false;
   app.Main();
-  app.parameterWindow().cmdOK->click();
-  q7::frmTrace& t = app.traceWindow();
-  t.chkRange->setChecked(true);
-  t.cmdSatView->click();
-  t.cmdStart->click();
-  for (int i = 0; i < 4; ++i) t.tmrCD_Timer();
-  t.cmd3DZoom->click();
+  q7::headless::flyWithAllViews(app);
 
   const double startTime = app.state().sim_time;
   const double startCpu = cpuSeconds();

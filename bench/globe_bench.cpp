@@ -4,14 +4,9 @@
 #include "shell/Q7App.h"
 #include "state/start.h"
 
-namespace {
+#include "headless.h"
 
-class NoDialogs : public q7::Dialogs {
- public:
-  void message(const std::string&, q7::MsgIcon, const std::string&) override {}
-  std::string input(const std::string&, const std::string&) override { return {}; }
-  void beep() override {}
-};
+namespace {
 
 // The globe with both markers on a 197 × 197 surface, computation only.
 void BM_WframeAndMarkers_Core(benchmark::State& state) {
@@ -30,12 +25,9 @@ BENCHMARK(BM_WframeAndMarkers_Core);
 
 // The same with the drawing into the preview's canvas, as a window does it.
 void BM_WframeAndMarkers_Drawn(benchmark::State& state) {
-  NoDialogs dialogs;
+  q7::headless::SilentDialogs dialogs;
   q7::SystemClock clock;
-  struct NoLauncher : q7::Launcher {
-    bool start(const std::string&, const std::vector<std::string>&, bool) override { return true; }
-    bool openUrl(const std::string&) override { return true; }
-  } launcher;
+  q7::headless::NoLauncher launcher;
   q7::Q7App app(dialogs, clock, launcher);
   app.globeModelPath = Q7_DATA_DIR "/planets2.csv";
   q7::startState(app.state());

@@ -12,26 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "input/frmParameter.h"
+#include "headless.h"
 #include "platform/qt/Fonts.h"
-#include "shell/Q7App.h"
-#include "trace/frmTrace.h"
 
 namespace {
-
-class NoDialogs : public q7::Dialogs {
- public:
-  void message(const std::string& text, q7::MsgIcon, const std::string&) override {
-    std::fprintf(stderr, "message: %s\n", text.c_str());
-  }
-  std::string input(const std::string&, const std::string&) override { return {}; }
-  void beep() override {}
-};
-
-struct NoLauncher : q7::Launcher {
-  bool start(const std::string&, const std::vector<std::string>&, bool) override { return true; }
-  bool openUrl(const std::string&) override { return true; }
-};
 
 /// Resident memory of this process, kB.
 long residentKb() {
@@ -51,21 +35,15 @@ int main(int argc, char** argv) {
   const long ticks = argc > 1 ? std::atol(argv[1]) : 84000;
   constexpr long kWindow = 1000;  // ticks averaged at the start and the end
 
-  NoDialogs dialogs;
+  q7::headless::SilentDialogs dialogs(true);
   q7::SystemClock clock;
-  NoLauncher launcher;
+  q7::headless::NoLauncher launcher;
   q7::Q7App app(dialogs, clock, launcher);
   app.globeModelPath = Q7_DATA_DIR "/planets2.csv";
   app.presetsPath = Q7_DATA_DIR "/orbit_pa.csv";
   app.splashEnabled = false;
   app.Main();
-  app.parameterWindow().cmdOK->click();
-  q7::frmTrace& t = app.traceWindow();
-  t.chkRange->setChecked(true);
-  t.cmdSatView->click();
-  t.cmdStart->click();
-  for (int i = 0; i < 4; ++i) t.tmrCD_Timer();
-  t.cmd3DZoom->click();
+  q7::frmTrace& t = q7::headless::flyWithAllViews(app);
   t.tmrTrace->stop();  // ticks are driven here, at full speed
 
   const q7::SimState& s = app.state();

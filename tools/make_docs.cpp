@@ -18,6 +18,7 @@
 #include "input/frmParameter.h"
 #include "input/frmParameter2.h"
 #include "globe/frmVPoint.h"
+#include "headless.h"
 #include "platform/qt/Fonts.h"
 #include "shell/Q7App.h"
 #include "shell/frmLaunch.h"
@@ -26,24 +27,13 @@
 
 namespace {
 
-class SilentDialogs : public q7::Dialogs {
- public:
-  void message(const std::string&, q7::MsgIcon, const std::string&) override {}
-  std::string input(const std::string&, const std::string&) override { return {}; }
-  void beep() override {}
-};
-
-struct NoLauncher : q7::Launcher {
-  bool start(const std::string&, const std::vector<std::string>&, bool) override { return true; }
-  bool openUrl(const std::string&) override { return true; }
-};
 
 /// Pictures of the windows during a default flight with a further stage.
 QMap<QString, QImage> windowPictures(const QString& dataDir) {
   QMap<QString, QImage> pics;
-  SilentDialogs dialogs;
+  q7::headless::SilentDialogs dialogs;
   q7::SystemClock clock;
-  NoLauncher launcher;
+  q7::headless::NoLauncher launcher;
   q7::Q7App app(dialogs, clock, launcher);
   app.globeModelPath = (dataDir + "/planets2.csv").toStdString();
   app.presetsPath = (dataDir + "/orbit_pa.csv").toStdString();
@@ -60,13 +50,7 @@ QMap<QString, QImage> windowPictures(const QString& dataDir) {
   app.parameterWindow().cmdConfirm->click();
   pics["frmVPoint.png"] = app.vpointWindow().grab().toImage();
   app.vpointWindow().cmdClose->click();
-  app.parameterWindow().cmdOK->click();
-  q7::frmTrace& t = app.traceWindow();
-  t.chkRange->setChecked(true);
-  t.cmdSatView->click();
-  t.cmdStart->click();
-  for (int i = 0; i < 4; ++i) t.tmrCD_Timer();
-  t.cmd3DZoom->click();
+  q7::frmTrace& t = q7::headless::flyWithAllViews(app);
   for (int i = 0; i < 300; ++i) t.tmrTrace_Timer();
   pics["frmTrace.png"] = t.grab().toImage();
   const QImage sat = app.satViewWindow().grab().toImage();

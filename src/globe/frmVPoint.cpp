@@ -6,6 +6,7 @@
 #include "globe/vp_lon_chk.h"
 #include "input/frmParameter.h"
 #include "platform/NumberText.h"
+#include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
 #include "shell/Q7App.h"
 #include "state/SurfaceSizes.h"
@@ -32,18 +33,6 @@ const char* const kComment =
     "　 地点、緑円は赤道と子午線の\r\n"
     "　 交点を表す\r\n";
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
-
-QPushButton* button(QWidget* parent, const char* name, QRect place, const char* caption,
-                    const QFont& font) {
-  auto* b = new QPushButton(u8(caption), parent);
-  b->setObjectName(u8(name));
-  b->setGeometry(place);
-  b->setFont(font);
-  b->setAutoDefault(false);
-  return b;
-}
-
 }  // namespace
 
 frmVPoint::frmVPoint(Q7App& app, QWidget* parent) : QWidget(parent, Qt::Window), app_(app) {
@@ -59,25 +48,17 @@ frmVPoint::frmVPoint(Q7App& app, QWidget* parent) : QWidget(parent, Qt::Window),
   picVPoint->placeAt(kPicturePlace.x(), kPicturePlace.y());
   picVPoint->setToolTip(u8("赤円は打上げ地点、緑円は赤道と子午線の交点"));
 
-  lblLongitude = new QLabel(u8("経度（度・分・秒） ="), this);
-  lblLongitude->setObjectName("lblLongitude");
-  lblLongitude->setGeometry(24, 224, 105, 17);
-  lblLongitude->setFont(labelFont);
+  lblLongitude = designLabel(this, "lblLongitude", {24, 224, 105, 17}, "経度（度・分・秒） =", labelFont);
 
   const std::array<const char*, 3> tips = {"-180～180度", "0～59分", "0～59秒"};
   for (size_t i = 0; i < 3; ++i) {
-    auto* t = new QLineEdit(this);
-    t->setObjectName(QString("txtLongitude_%1").arg(i));
-    t->setGeometry(kTripleLeft[i], 240, 33, 18);
-    t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    t->setToolTip(u8(tips[i]));
-    t->setFont(boxFont);
-    txtLongitude[i] = t;
+    const std::string name = "txtLongitude_" + std::to_string(i);
+    txtLongitude[i] = designTextBox(this, name.c_str(), {kTripleLeft[i], 240, 33, 18}, tips[i], boxFont);
   }
 
-  cmdSet = button(this, "cmdSet", {16, 272, 57, 25}, "set", controlFont);
-  cmdReset = button(this, "cmdReset", {80, 272, 57, 25}, "reset", controlFont);
-  cmdClose = button(this, "cmdClose", {144, 272, 57, 25}, "close", controlFont);
+  cmdSet = designButton(this, "cmdSet", {16, 272, 57, 25}, "set", "", controlFont);
+  cmdReset = designButton(this, "cmdReset", {80, 272, 57, 25}, "reset", "", controlFont);
+  cmdClose = designButton(this, "cmdClose", {144, 272, 57, 25}, "close", "", controlFont);
 
   txtComment = new QPlainTextEdit(this);
   txtComment->setObjectName("txtComment");

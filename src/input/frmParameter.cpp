@@ -6,6 +6,7 @@
 #include "globe/globe.h"
 #include "input/para_chk.h"
 #include "shell/Documents.h"
+#include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
 #include "shell/Q7App.h"
 
@@ -22,8 +23,6 @@ constexpr std::array<int, 3> kTripleLeft = {120, 160, 200};
 constexpr int kTripleWidth = 33;
 constexpr int kBoxHeight = 18;
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
-
 struct Fonts {
   QFont window = designFont(kGothic, 9, true);     // text boxes
   QFont control = designFont(kPGothic, 9, true);   // frames, buttons, check boxes
@@ -31,57 +30,6 @@ struct Fonts {
   QFont small = designFont(kPGothic, 8.25, true);  // AZ, EL
   QFont list = designFont(kPGothic, 8.25, false);  // presets
 };
-
-QLineEdit* textBox(QWidget* parent, const char* name, QRect place, const char* tip,
-                   const QFont& font) {
-  auto* t = new QLineEdit(parent);
-  t->setObjectName(u8(name));
-  t->setGeometry(place);
-  t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  t->setFont(font);
-  t->setToolTip(u8(tip));
-  t->setTextMargins(0, 0, 0, 0);
-  return t;
-}
-
-QLabel* label(QWidget* parent, const char* name, QRect place, const char* caption,
-              const QFont& font) {
-  auto* l = new QLabel(u8(caption), parent);
-  l->setObjectName(u8(name));
-  l->setGeometry(place);
-  l->setFont(font);
-  return l;
-}
-
-QPushButton* button(QWidget* parent, const char* name, QRect place, const char* caption,
-                    const char* tip, const QFont& font) {
-  auto* b = new QPushButton(u8(caption), parent);
-  b->setObjectName(u8(name));
-  b->setGeometry(place);
-  b->setFont(font);
-  b->setAutoDefault(false);
-  if (*tip != '\0') b->setToolTip(u8(tip));
-  return b;
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, QRect place, const char* caption,
-                    const char* tip, const QFont& font) {
-  auto* c = new QCheckBox(u8(caption), parent);
-  c->setObjectName(u8(name));
-  c->setGeometry(place);
-  c->setFont(font);
-  c->setToolTip(u8(tip));
-  return c;
-}
-
-QGroupBox* frame(QWidget* parent, const char* name, QRect place, const char* caption,
-                 const QFont& font) {
-  auto* f = new QGroupBox(u8(caption), parent);
-  f->setObjectName(u8(name));
-  f->setGeometry(place);
-  f->setFont(font);
-  return f;
-}
 
 /// A degrees, minutes, seconds triple at the given top of its frame.
 std::array<QLineEdit*, 3> triple(QWidget* parent, const char* name, int top, const char* degTip,
@@ -91,7 +39,7 @@ std::array<QLineEdit*, 3> triple(QWidget* parent, const char* name, int top, con
   std::array<QLineEdit*, 3> boxes{};
   for (size_t i = 0; i < 3; ++i) {
     const std::string n = std::string(name) + kSuffix[i];
-    boxes[i] = textBox(parent, n.c_str(), QRect(kTripleLeft[i], top, kTripleWidth, kBoxHeight),
+    boxes[i] = designTextBox(parent, n.c_str(), QRect(kTripleLeft[i], top, kTripleWidth, kBoxHeight),
                        tips[i], font);
   }
   return boxes;
@@ -117,13 +65,13 @@ frmParameter::frmParameter(Q7App& app, QWidget* parent) : QDialog(parent), app_(
   move(kScreenPlace);
   setModal(false);
 
-  fraLocation = frame(this, "fraLocation", {16, 8, 257, 105}, "位置", fonts.control);
-  lblLatitude = label(fraLocation, "lblLatitude", {16, 24, 97, 17}, "緯度（度・分・秒） =", fonts.label);
+  fraLocation = designFrame(this, "fraLocation", {16, 8, 257, 105}, "位置", fonts.control);
+  lblLatitude = designLabel(fraLocation, "lblLatitude", {16, 24, 97, 17}, "緯度（度・分・秒） =", fonts.label);
   txtLatitude = triple(fraLocation, "txtLatitude", 24, "-90～90度", fonts.window);
-  lblLongitude = label(fraLocation, "lblLongitude", {16, 48, 97, 17}, "経度（度・分・秒） =", fonts.label);
+  lblLongitude = designLabel(fraLocation, "lblLongitude", {16, 48, 97, 17}, "経度（度・分・秒） =", fonts.label);
   txtLongitude = triple(fraLocation, "txtLongitude", 48, "-180～180度", fonts.window);
-  lblAltitude = label(fraLocation, "lblAltitude", {16, 72, 97, 17}, "高度（km） =", fonts.label);
-  txtAltitude = textBox(fraLocation, "txtAltitude", {120, 72, 73, 18}, "0～50000km", fonts.window);
+  lblAltitude = designLabel(fraLocation, "lblAltitude", {16, 72, 97, 17}, "高度（km） =", fonts.label);
+  txtAltitude = designTextBox(fraLocation, "txtAltitude", {120, 72, 73, 18}, "0～50000km", fonts.window);
   cmbOrbit = new QComboBox(fraLocation);
   cmbOrbit->setObjectName("cmbOrbit");
   cmbOrbit->setGeometry(200, 72, 49, 19);
@@ -132,33 +80,33 @@ frmParameter::frmParameter(Q7App& app, QWidget* parent) : QDialog(parent), app_(
   cmbOrbit->setInsertPolicy(QComboBox::NoInsert);
   cmbOrbit->setEditText("-----");
 
-  fraStage1 = frame(this, "fraStage1", {16, 120, 257, 129}, "変数", fonts.control);
-  lblVelocity = label(fraStage1, "lblVelocity", {16, 24, 97, 17}, "速度（km/s） =", fonts.label);
-  txtVelocity = textBox(fraStage1, "txtVelocity", {120, 24, 73, 18}, "0km/sを除く正値", fonts.window);
-  lblAzimuth = label(fraStage1, "lblAzimuth", {16, 48, 97, 17}, "方位角（度） =", fonts.label);
-  txtAzimuth = textBox(fraStage1, "txtAzimuth", {120, 48, 73, 18}, "0～360度", fonts.window);
-  cmdAzimuth = button(fraStage1, "cmdAzimuth", {200, 48, 41, 17}, "AZ", "方位角視覚化", fonts.small);
-  lblElevation = label(fraStage1, "lblElevation", {16, 72, 97, 17}, "仰角（度） =", fonts.label);
-  txtElevation = textBox(fraStage1, "txtElevation", {120, 72, 73, 18}, "0～90度", fonts.window);
-  cmdElevation = button(fraStage1, "cmdElevation", {200, 72, 41, 17}, "EL", "仰角視覚化", fonts.small);
-  chkQV = checkBox(fraStage1, "chkQV", {16, 96, 145, 17}, "遠点距離創出速度", "遠点距離創出速度の設定",
+  fraStage1 = designFrame(this, "fraStage1", {16, 120, 257, 129}, "変数", fonts.control);
+  lblVelocity = designLabel(fraStage1, "lblVelocity", {16, 24, 97, 17}, "速度（km/s） =", fonts.label);
+  txtVelocity = designTextBox(fraStage1, "txtVelocity", {120, 24, 73, 18}, "0km/sを除く正値", fonts.window);
+  lblAzimuth = designLabel(fraStage1, "lblAzimuth", {16, 48, 97, 17}, "方位角（度） =", fonts.label);
+  txtAzimuth = designTextBox(fraStage1, "txtAzimuth", {120, 48, 73, 18}, "0～360度", fonts.window);
+  cmdAzimuth = designButton(fraStage1, "cmdAzimuth", {200, 48, 41, 17}, "AZ", "方位角視覚化", fonts.small);
+  lblElevation = designLabel(fraStage1, "lblElevation", {16, 72, 97, 17}, "仰角（度） =", fonts.label);
+  txtElevation = designTextBox(fraStage1, "txtElevation", {120, 72, 73, 18}, "0～90度", fonts.window);
+  cmdElevation = designButton(fraStage1, "cmdElevation", {200, 72, 41, 17}, "EL", "仰角視覚化", fonts.small);
+  chkQV = designCheckBox(fraStage1, "chkQV", {16, 96, 145, 17}, "遠点距離創出速度", "遠点距離創出速度の設定",
                    fonts.control);
-  chkTLE = checkBox(fraStage1, "chkTLE", {168, 96, 73, 17}, "TLE作成", "軌道要素ﾃﾞｰﾀのﾌｧｲﾙ保存",
+  chkTLE = designCheckBox(fraStage1, "chkTLE", {168, 96, 73, 17}, "TLE作成", "軌道要素ﾃﾞｰﾀのﾌｧｲﾙ保存",
                     fonts.control);
 
-  fraView = frame(this, "fraView", {16, 256, 257, 81}, "視点", fonts.control);
-  lblVLatitude = label(fraView, "lblVLatitude", {16, 24, 97, 17}, "緯度（度・分・秒） =", fonts.label);
+  fraView = designFrame(this, "fraView", {16, 256, 257, 81}, "視点", fonts.control);
+  lblVLatitude = designLabel(fraView, "lblVLatitude", {16, 24, 97, 17}, "緯度（度・分・秒） =", fonts.label);
   txtVLatitude = triple(fraView, "txtVLatitude", 24, "-90～90度", fonts.window);
-  lblVLongitude = label(fraView, "lblVLongitude", {16, 48, 97, 17}, "経度（度・分・秒） =", fonts.label);
+  lblVLongitude = designLabel(fraView, "lblVLongitude", {16, 48, 97, 17}, "経度（度・分・秒） =", fonts.label);
   txtVLongitude = triple(fraView, "txtVLongitude", 48, "-180～180度", fonts.window);
 
-  cmdExplan = button(this, "cmdExplan", {16, 352, 57, 25}, "explan", "", fonts.control);
-  cmdConfirm = button(this, "cmdConfirm", {80, 352, 57, 25}, "view", "視点の確認", fonts.control);
-  cmdReset = button(this, "cmdReset", {144, 352, 57, 25}, "reset", "", fonts.control);
-  cmdOK = button(this, "cmdOK", {208, 352, 65, 25}, "OK", "", fonts.control);
-  cmdHelp = button(this, "cmdHelp", {16, 384, 57, 25}, "help", "", fonts.control);
-  cmdVersion = button(this, "cmdVersion", {80, 384, 57, 25}, "version", "", fonts.control);
-  cmdQuit = button(this, "cmdQuit", {208, 384, 65, 25}, "quit", "", fonts.control);
+  cmdExplan = designButton(this, "cmdExplan", {16, 352, 57, 25}, "explan", "", fonts.control);
+  cmdConfirm = designButton(this, "cmdConfirm", {80, 352, 57, 25}, "view", "視点の確認", fonts.control);
+  cmdReset = designButton(this, "cmdReset", {144, 352, 57, 25}, "reset", "", fonts.control);
+  cmdOK = designButton(this, "cmdOK", {208, 352, 65, 25}, "OK", "", fonts.control);
+  cmdHelp = designButton(this, "cmdHelp", {16, 384, 57, 25}, "help", "", fonts.control);
+  cmdVersion = designButton(this, "cmdVersion", {80, 384, 57, 25}, "version", "", fonts.control);
+  cmdQuit = designButton(this, "cmdQuit", {208, 384, 65, 25}, "quit", "", fonts.control);
   cmdConfirm->setDefault(true);
 
   connect(chkQV, &QCheckBox::clicked, this, &frmParameter::chkQV_Click);

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
 #include "shell/Q7App.h"
 
@@ -14,52 +15,26 @@ namespace {
 constexpr QSize kClientSize{241, 345};
 constexpr QPoint kScreenPlace{120, 121};
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
-
 QLabel* label(QWidget* parent, const char* name, QRect place, const char* caption) {
-  auto* l = new QLabel(u8(caption), parent);
-  l->setObjectName(u8(name));
-  l->setGeometry(place);
-  l->setFont(designFont(kPGothic, 9, false));
-  return l;
+  return designLabel(parent, name, place, caption, designFont(kPGothic, 9, false));
 }
 
 QLineEdit* box(QWidget* parent, const char* name, QRect place, const char* tip, bool enabled) {
-  auto* t = new QLineEdit(parent);
-  t->setObjectName(u8(name));
-  t->setGeometry(place);
-  t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  t->setFont(designFont(kGothic, 9, true));
-  t->setTextMargins(0, 0, 0, 0);
+  QLineEdit* t = designTextBox(parent, name, place, tip, designFont(kGothic, 9, true));
   t->setEnabled(enabled);
-  if (*tip != '\0') t->setToolTip(u8(tip));
   return t;
 }
 
 QCheckBox* check(QWidget* parent, const char* name, QRect place, const char* caption, const char* tip) {
-  auto* c = new QCheckBox(u8(caption), parent);
-  c->setObjectName(u8(name));
-  c->setGeometry(place);
-  c->setFont(designFont(kPGothic, 9, true));
-  c->setToolTip(u8(tip));
-  return c;
+  return designCheckBox(parent, name, place, caption, tip, designFont(kPGothic, 9, true));
 }
 
 QGroupBox* frame(QWidget* parent, const char* name, QRect place, const char* caption) {
-  auto* f = new QGroupBox(u8(caption), parent);
-  f->setObjectName(u8(name));
-  f->setGeometry(place);
-  f->setFont(designFont(kPGothic, 9, true));
-  return f;
+  return designFrame(parent, name, place, caption, designFont(kPGothic, 9, true));
 }
 
 QPushButton* button(QWidget* parent, const char* name, QRect place, const char* caption) {
-  auto* b = new QPushButton(u8(caption), parent);
-  b->setObjectName(u8(name));
-  b->setGeometry(place);
-  b->setFont(designFont(kGothic, 9, true));
-  b->setAutoDefault(false);
-  return b;
+  return designButton(parent, name, place, caption, "", designFont(kGothic, 9, true));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
 #include "shell/Q7App.h"
 #include "state/SurfaceSizes.h"
@@ -20,21 +21,12 @@ constexpr QColor kSky{0xC0, 0xC0, 0xFF};
 constexpr QColor kRed{0xFF, 0x00, 0x00};
 constexpr QColor kGreen{0x00, 0xFF, 0x00};
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
-
 QLabel* label(QWidget* parent, const char* name, QRect place) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(u8(name));
-  l->setGeometry(place);
-  l->setFont(designFont(kGothic, 9, false));
-  return l;
+  return designLabel(parent, name, place, "", designFont(kGothic, 9, false));
 }
 
 QPushButton* closeButton(QDialog* parent) {
-  auto* b = new QPushButton("close", parent);
-  b->setObjectName("cmdClose");
-  b->setGeometry(kClose);
-  b->setFont(designFont(kPGothic, 9, true));
+  QPushButton* b = designButton(parent, "cmdClose", kClose, "close", "", designFont(kPGothic, 9, true));
   b->setDefault(true);
   return b;
 }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "platform/NumberText.h"
+#include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
 #include "shell/Q7App.h"
 #include "trace/frmSatView.h"
@@ -23,8 +24,6 @@ constexpr std::array<int, 3> kGridX = {151, 303, 454};  // longitudes −90, 0, 
 constexpr std::array<int, 3> kGridY = {73, 149, 225};   // latitudes 45, 0, −45
 constexpr std::array<const char*, 5> kOptionCaptions = {"即時点", "昇交点", "降交点", "遠地点", "近地点"};
 constexpr std::array<int, 5> kOptionLeft = {24, 80, 136, 192, 248};
-
-QString u8(const char* s) { return QString::fromUtf8(s); }
 
 /// A value box: borderless, right-aligned, button-face background, 8.25 pt bold.
 QLineEdit* valueBox(QWidget* parent, const QString& name, QRect place, const char* tip, QColor colour) {
@@ -54,12 +53,7 @@ QLabel* valueLabel(QWidget* parent, const char* name, QRect place, const char* c
 }
 
 QPushButton* button(QWidget* parent, const char* name, QRect place, const char* caption) {
-  auto* b = new QPushButton(u8(caption), parent);
-  b->setObjectName(u8(name));
-  b->setGeometry(place);
-  b->setFont(designFont(kPGothic, 9, true));
-  b->setAutoDefault(false);
-  return b;
+  return designButton(parent, name, place, caption, "", designFont(kPGothic, 9, true));
 }
 
 void addGrid(PictureBox& pic) {
