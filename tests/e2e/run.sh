@@ -11,6 +11,8 @@ program_dir=$(cd "$1" && pwd)
 data_dir=$(cd "$2" && pwd)
 artifacts=$(mkdir -p "$3" && cd "$3" && pwd)
 
+# A real X display, whatever platform the other tests use.
+export QT_QPA_PLATFORM=xcb
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
