@@ -209,6 +209,8 @@ TEST_F(Shell, AzimuthPicture) {
     const double a = c.angle * M_PI / 180;
     EXPECT_NEAR(end.x(), 98.5 + 68.5 * std::cos(a), 2.0) << c.text;
     EXPECT_NEAR(end.y(), 98.5 - 68.5 * std::sin(a), 2.0) << c.text;
+    const QString out = qEnvironmentVariable("Q7_SCREENSHOT_DIR");
+    if (!out.isEmpty()) w.grab().save(out + "/frmAzimuth.png");
     w.tmrAzimuth_Timer();  // three seconds later
     EXPECT_FALSE(app.hasAzimuthWindow());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
