@@ -157,6 +157,14 @@ TEST_F(FurtherStage, ClosingTheWindowCancels) {
   EXPECT_TRUE(t().tmrTrace->isActive());
 }
 
+TEST_F(FurtherStage, ClosingTheTraceUnloadsIt) {
+  reachFirePoint();
+  t().cmdClose->click();
+  EXPECT_FALSE(app.hasParameter2Window());
+  EXPECT_FALSE(app.hasTraceWindow());
+  EXPECT_TRUE(p().cmdOK->isEnabled());
+}
+
 TEST_F(FurtherStage, BurnIntoTheEarthEndsTheFlight) {
   reachFirePoint();
   w().txtVelocityN->setText("2");
