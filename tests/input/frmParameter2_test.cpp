@@ -157,6 +157,51 @@ TEST_F(FurtherStage, ClosingTheWindowCancels) {
   EXPECT_TRUE(t().tmrTrace->isActive());
 }
 
+TEST_F(FurtherStage, TwoStagesRaiseALowOrbitToGeostationaryHeight) {
+  // Low orbit, then a transfer orbit fired at once, circularised at apogee.
+  p().txtAltitude->setText("300");
+  p().txtVelocity->setText("7.73");
+  p().txtAzimuth->setText("0");
+  launch();
+  countdown();
+  ticks(20);
+  reachFirePoint(0);
+  dialogs.answers = {"42164"};
+  w().chkBQ->click();
+  w().chkTLE->setChecked(true);
+  w().cmdOK->click();
+  ASSERT_TRUE(dialogs.messages.empty());
+  EXPECT_NEAR(app.state().apogee_radius, 42164, 1e-6);
+  EXPECT_EQ(t().txtRV->text(), "(0.000)");
+  const std::string transfer = read("TLE_Q7_2.txt");
+
+  const double time = app.state().sim_time;
+  reachFirePoint(3, 5000);  // apogee, some five hours later
+  EXPECT_GT(app.state().sim_time, time);
+  EXPECT_NEAR(app.state().sat_radius, 42164, 42164 * 0.01);
+  w().chkCircle->click();
+  w().chkTLE->setChecked(true);
+  w().cmdOK->click();
+  ASSERT_TRUE(dialogs.messages.empty());
+  EXPECT_LT(app.state().eccentricity, 1e-9);
+  EXPECT_NEAR(app.state().start_radius, 42164, 42164 * 0.01);
+  EXPECT_NEAR(app.state().period, 86164, 1500);
+  // The third stage's element set replaced the second's.
+  const std::string circular = read("TLE_Q7_2.txt");
+  EXPECT_NE(circular, transfer);
+  EXPECT_NE(circular.find(" 0000000 "), std::string::npos);  // e = 0 in its column
+  ticks(100);
+  EXPECT_NEAR(app.state().sat_radius, app.state().start_radius, 20);
+}
+
+TEST_F(FurtherStage, OpenOrbitKeepsTheEarlierElementSet) {
+  std::ofstream(folder / "TLE_Q7_1.txt", std::ios::binary) << "earlier";
+  p().chkTLE->setChecked(true);
+  p().txtVelocity->setText("12");
+  launch();
+  EXPECT_EQ(read("TLE_Q7_1.txt"), "earlier");
+}
+
 TEST_F(FurtherStage, ClosingTheTraceUnloadsIt) {
   reachFirePoint();
   t().cmdClose->click();
