@@ -92,10 +92,11 @@ GlobeLoad loadGlobe(SimState& s, FieldReader& r, std::string& problem) {
   for (int i = 1; i <= faces; ++i) {
     auto& face = s.globe_faces[static_cast<size_t>(i)];
     if (!record(&face[1], 5)) return refuse("面 " + std::to_string(i - 1) + " が読めません。");
-    const int corners = static_cast<int>(std::nearbyint(face[1]));
-    if (corners != 3 && corners != 4) {
+    const double cornerCount = std::nearbyint(face[1]);  // compared before any cast: it may be huge
+    if (cornerCount != 3 && cornerCount != 4) {
       return refuse("面 " + std::to_string(i - 1) + " の頂点数が 3 でも 4 でもありません。");
     }
+    const int corners = static_cast<int>(cornerCount);
     face[1] = corners;
     for (int m = 0; m < corners; ++m) {
       const double v = std::nearbyint(face[static_cast<size_t>(m) + 2]);

@@ -180,6 +180,7 @@ TEST_F(GlobeFile, MalformedFilesAreRefusedOnce) {
       "3,0,0\n0,0,100\n100,0,0\n0,100,0\n2,0,0,0,0\n3,0,1,2,0\n",     // fewer faces than declared
       "3,0,0\n0,0,100\n100,0,0\n0,100,0\n1,0,0,0,0\n3,0,1,2\n",       // face record cut short
       "3,0,0\n0,0,100\n100,0,0\n0,100,0\n20001,0,0,0,0\n",            // too many faces
+      "3,0,0\n0,0,100\n100,0,0\n0,100,0\n1,0,0,0,0\n8888888888888884.2,0,1,2,0\n",  // corner count beyond int (found by fuzzing)
   };
   for (const char* text : bad) {
     SimState st;
