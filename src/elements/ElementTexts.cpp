@@ -5,11 +5,11 @@
 
 namespace q7 {
 
-std::array<int, 3> periodParts(double period) {
+std::array<double, 3> periodParts(double period) {
   const double h = std::floor(period / 3600);
   const double m = std::floor((period - h * 3600) / 60);
   const double sec = std::floor(period - (h * 3600 + m * 60));
-  return {static_cast<int>(h), static_cast<int>(m), static_cast<int>(sec)};
+  return {h, m, sec};
 }
 
 ElementTexts elementTexts(const SimState& s) {

@@ -50,7 +50,8 @@ struct ElementTexts {
 
 ElementTexts elementTexts(const SimState& s);
 
-/// Hours, minutes and whole seconds of a period in seconds.
-std::array<int, 3> periodParts(double period);
+/// Hours, minutes and whole seconds of a period in seconds (kept as reals:
+/// an orbit just short of escape has a period of more hours than an int holds).
+std::array<double, 3> periodParts(double period);
 
 }  // namespace q7

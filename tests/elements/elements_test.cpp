@@ -102,7 +102,19 @@ TEST_F(Elements, DefaultLaunch) {
 TEST_F(Elements, LowOrbitFromAltitude) {
   determine(6378 + 300, 7.8, 0, 30, 35, 137);
   EXPECT_EQ(formatNumber(s.eccentricity, "0.00000"), "0.01929");
-  EXPECT_EQ(periodParts(s.period), (std::array<int, 3>{1, 33, 12}));
+  EXPECT_EQ(periodParts(s.period), (std::array<double, 3>{1, 33, 12}));
+}
+
+TEST_F(Elements, OrbitJustShortOfEscapeKeepsItsPeriodParts) {
+  s.start_radius = 6378;
+  s.launch_elevation = 0;
+  s.launch_speed = std::sqrt(2 * s.gm / 6378) * (1 - 1e-15);
+  conicFromStart(s);
+  ABQPSset(s, dialogs);
+  ASSERT_LT(s.eccentricity, 1);
+  EXPECT_GT(s.period, 1e15);
+  const ElementTexts t = elementTexts(s);
+  EXPECT_GT(t.txtP[0].size(), 9U);  // more hours than an int holds, shown in full
 }
 
 TEST_F(Elements, VerticalLaunchIsAParabola) {
