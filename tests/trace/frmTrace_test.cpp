@@ -344,6 +344,22 @@ TEST_F(Flight, SmallWindowsFollowTheSatellite) {
   EXPECT_FALSE(t().picMapR->isVisibleTo(&t()));
 }
 
+TEST_F(Flight, EscapeFliesOutOfSight) {
+  enter("35", "137", "0", "12", "30", "0");
+  launch();
+  t().chkRange->setChecked(true);
+  t().cmdSatView->click();
+  countdown();
+  t().cmd3DZoom->click();
+  ticks(3000);  // six hours on a hyperbola
+  ASSERT_TRUE(app.hasTraceWindow());
+  EXPECT_GT(app.state().sat_radius, 100000);
+  EXPECT_FALSE(app.satViewWindow().shaOO->isVisible());  // beyond the geostationary radius
+  EXPECT_FALSE(app.satViewWindow().shaMH->isVisible());
+  EXPECT_EQ(countColour(app.satViewWindow().picSatView->canvas(), 0xFFFFFF), 0);  // no coverage circle
+  EXPECT_GT(app.satViewWindow().lblSatAltitude->text().size(), 10);
+}
+
 TEST_F(Flight, LooksRightAfterSomeTicks) {
   launch();
   t().chkRange->setChecked(true);

@@ -60,6 +60,14 @@ void LineItem::setColor(QColor color) {
   if (visible_) box_.overlayChanged();
 }
 
+bool PictureBox::nearestPixel(double x, double y, QPoint& at) const {
+  // A real-valued position falls on the nearest pixel; far-off or undefined
+  // positions (a satellite thrown out of the Earth's reach) fall on none.
+  if (!(x > -1 && y > -1 && x < canvas_.width() + 1 && y < canvas_.height() + 1)) return false;
+  at = QPoint(static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5)));
+  return canvas_.valid(at);
+}
+
 PictureBox::PictureBox(const QString& name, QSize inner, QColor back, QWidget* parent)
     : QWidget(parent), canvas_(inner, QImage::Format_RGB32), backColor_(back) {
   setObjectName(name);
@@ -87,10 +95,8 @@ void PictureBox::clear() {
 
 void PictureBox::pset(double x, double y, QColor color) {
   if (penWidth_ <= 1) {
-    // A real-valued position falls on the nearest pixel.
-    const int ix = static_cast<int>(std::floor(x + 0.5));
-    const int iy = static_cast<int>(std::floor(y + 0.5));
-    if (canvas_.valid(ix, iy)) canvas_.setPixel(ix, iy, color.rgb());
+    QPoint at;
+    if (nearestPixel(x, y, at)) canvas_.setPixel(at, color.rgb());
   } else {
     QPainter p(&canvas_);
     p.setPen(Qt::NoPen);
@@ -104,9 +110,8 @@ void PictureBox::points(const QVector<QPointF>& at, QColor color) {
   if (penWidth_ <= 1) {
     const QRgb rgb = color.rgb();
     for (const QPointF& pt : at) {
-      const int ix = static_cast<int>(std::floor(pt.x() + 0.5));
-      const int iy = static_cast<int>(std::floor(pt.y() + 0.5));
-      if (canvas_.valid(ix, iy)) canvas_.setPixel(ix, iy, rgb);
+      QPoint px;
+      if (nearestPixel(pt.x(), pt.y(), px)) canvas_.setPixel(px, rgb);
     }
     update();
     return;

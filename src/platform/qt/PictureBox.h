@@ -125,6 +125,7 @@ class PictureBox : public QWidget {
 
  private:
   void paintOverlays(QPainter& p) const;
+  bool nearestPixel(double x, double y, QPoint& at) const;
 
   QImage canvas_;
   QImage back_;
