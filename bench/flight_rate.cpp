@@ -32,10 +32,7 @@ int main(int argc, char** argv) {
   q7::SystemClock clock;
   q7::headless::NoLauncher launcher;
   q7::Q7App app(dialogs, clock, launcher);
-  app.globeModelPath = Q7_DATA_DIR "/planets2.csv";
-  app.presetsPath = Q7_DATA_DIR "/orbit_pa.csv";
-  app.splashEnabled = false;
-  app.Main();
+  q7::headless::startWithData(app, Q7_DATA_DIR);
   q7::headless::flyWithAllViews(app);
 
   const double startTime = app.state().sim_time;

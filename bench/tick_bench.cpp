@@ -11,10 +11,7 @@ void BM_TraceTick_AllViews(benchmark::State& state) {
   q7::SystemClock clock;
   q7::headless::NoLauncher launcher;
   q7::Q7App app(dialogs, clock, launcher);
-  app.globeModelPath = Q7_DATA_DIR "/planets2.csv";
-  app.presetsPath = Q7_DATA_DIR "/orbit_pa.csv";
-  app.splashEnabled = false;
-  app.Main();
+  q7::headless::startWithData(app, Q7_DATA_DIR);
   q7::frmTrace& t = q7::headless::flyWithAllViews(app);
   t.tmrTrace->stop();  // ticks are driven here
   for (auto _ : state) t.tmrTrace_Timer();

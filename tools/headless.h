@@ -39,6 +39,14 @@ struct NoLauncher : Launcher {
 
 namespace q7::headless {
 
+/// Starts the application on the data files of a folder, without the splash.
+inline void startWithData(Q7App& app, const std::string& dataDir) {
+  app.globeModelPath = dataDir + "/planets2.csv";
+  app.presetsPath = dataDir + "/orbit_pa.csv";
+  app.splashEnabled = false;
+  app.Main();
+}
+
 /// The default launch flying with the satellite view, the 3D zoom and the
 /// coverage overlay open, right after the countdown.
 inline frmTrace& flyWithAllViews(Q7App& app) {

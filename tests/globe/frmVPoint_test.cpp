@@ -7,21 +7,13 @@
 #include "input/frmParameter.h"
 #include "platform/RuntimeError.h"
 #include "shell/Q7App.h"
-#include "support/FakeServices.h"
-#include "support/RecordingDialogs.h"
+#include "support/AppFixture.h"
 
 namespace q7 {
 namespace {
 
-class FrmVPoint : public ::testing::Test {
+class FrmVPoint : public test::AppFixture {
  protected:
-  void SetUp() override {
-    app.globeModelPath = std::string(Q7_DATA_DIR) + "/planets2.csv";
-    app.presetsPath = std::string(Q7_DATA_DIR) + "/orbit_pa.csv";
-    app.splashEnabled = false;
-    app.Main();
-  }
-  frmParameter& p() { return app.parameterWindow(); }
   frmVPoint& v() { return app.vpointWindow(); }
   void openWith(const char* deg, const char* min, const char* sec) {
     p().txtVLongitude[0]->setText(deg);
@@ -39,11 +31,6 @@ class FrmVPoint : public ::testing::Test {
     }
     return n;
   }
-
-  test::RecordingDialogs dialogs;
-  test::FixedClock clock{{2021, 9, 14, 13, 5, 42, 9 * 3600}};
-  test::RecordingLauncher launcher;
-  Q7App app{dialogs, clock, launcher};
 };
 
 TEST_F(FrmVPoint, ViewOpensThePreview) {

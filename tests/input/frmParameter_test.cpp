@@ -8,26 +8,14 @@
 
 #include "shell/Q7App.h"
 #include "trace/frmTrace.h"
-#include "support/FakeServices.h"
-#include "support/RecordingDialogs.h"
+#include "support/AppFixture.h"
 
 namespace q7 {
 namespace {
 
-class FrmParameter : public ::testing::Test {
+class FrmParameter : public test::AppFixture {
  protected:
-  void SetUp() override {
-    app.globeModelPath = std::string(Q7_DATA_DIR) + "/planets2.csv";
-    app.presetsPath = std::string(Q7_DATA_DIR) + "/orbit_pa.csv";
-    app.splashEnabled = false;
-    app.Main();
-  }
-  frmParameter& w() { return app.parameterWindow(); }
-
-  test::RecordingDialogs dialogs;
-  test::FixedClock clock{{2021, 9, 14, 13, 5, 42, 9 * 3600}};
-  test::RecordingLauncher launcher;
-  Q7App app{dialogs, clock, launcher};
+  frmParameter& w() { return p(); }
 };
 
 struct Control {
