@@ -21,12 +21,21 @@ seeds() {
   esac
 }
 
+failed=()
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
   mkdir -p "$corpus" "$build/findings/$t"
   cp -n "$here/corpus/$t/"* "$corpus/" 2>/dev/null || true
   for s in $(seeds "$t"); do cp -n "$s" "$corpus/"; done
   echo "== $t for ${seconds}s"
-  "$build/fuzz_$t" "$corpus" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
-    -artifact_prefix="$build/findings/$t/" -print_final_stats=1 2>&1 | tail -n 12
+  # A finding ends this target's run; the others still run.
+  if ! "$build/fuzz_$t" "$corpus" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/findings/$t/" -print_final_stats=1 > "$build/$t.log" 2>&1; then
+    failed+=("$t")
+  fi
+  grep -E 'ERROR|runtime error|stat::' "$build/$t.log" || true
 done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "findings in: ${failed[*]} (see $build/findings/)"
+  exit 1
+fi
