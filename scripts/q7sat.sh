@@ -42,8 +42,8 @@ build_all() {
 seed_work_dir() {
   mkdir -p "$work"
   # The data files the program reads; a preset file edited by hand is kept.
-  if compgen -G "$here/data/*" >/dev/null; then
-    for f in "$here"/data/*; do
+  if compgen -G "$here/data/*.csv" >/dev/null; then
+    for f in "$here"/data/*.csv; do
       case "$(basename "$f")" in
         orbit_pa.csv) cp -n "$f" "$work/" ;;
         *) cp "$f" "$work/" ;;
