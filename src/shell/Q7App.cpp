@@ -393,12 +393,17 @@ void Q7App::writeElementSet(int stage) {
   }
 }
 
-void Q7App::enableFirstStageControls() {
+void Q7App::setFirstStageControlsEnabled(bool on) {
+  // The controls of the first-stage window that a flight locks.
   frmParameter& p = parameterWindow();
   for (QWidget* w : std::initializer_list<QWidget*>{p.chkQV, p.cmdAzimuth, p.cmdElevation, p.cmdConfirm,
                                                     p.cmdReset, p.cmdOK}) {
-    w->setEnabled(true);
+    w->setEnabled(on);
   }
+}
+
+void Q7App::enableFirstStageControls() {
+  setFirstStageControlsEnabled(true);
 }
 
 void Q7App::unloadTrace() {
@@ -466,10 +471,7 @@ void Q7App::firstStageOK() {
   showElements();
   startLeg(state_);
   state_.prev_radius = state_.start_radius;
-  for (QWidget* w : std::initializer_list<QWidget*>{p.chkQV, p.cmdAzimuth, p.cmdElevation, p.cmdConfirm,
-                                                    p.cmdReset, p.cmdOK}) {
-    w->setEnabled(false);
-  }
+  setFirstStageControlsEnabled(false);
   if (ellipse && p.chkTLE->isChecked()) writeElementSet(1);
 }
 

@@ -155,6 +155,7 @@ class Q7App {
   void showElements();
   void drawCoverage(double lat, double lon);
   void writeElementSet(int stage);
+  void setFirstStageControlsEnabled(bool on);
   void unloadTrace();
   void unloadSatView();
   void unloadZoom();
