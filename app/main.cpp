@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
   q7::Q7App app(dialogs, clock, launcher);
   const QString programDir = QCoreApplication::applicationDirPath();
   app.fetchProgram = QDir(programDir).filePath("q7fetch").toStdString();
+  // Without a list address there is nothing to fetch and nothing to check.
+  app.versionCheck = !q7::setting("version_list_url").empty();
   // The documents are installed beside the program unless a site is set.
   app.docSite = q7::setting("doc_site");
   if (app.docSite.empty()) {

@@ -6,22 +6,39 @@
 // The list's address is the setting version_list_url (environment variable
 // Q7SAT_VERSION_LIST_URL or the settings file). With no address nothing is
 // written. The list goes to FILE.part first and is renamed to FILE once
-// complete, so a reader never sees half a list.
+// complete, so a reader never sees half a list. A reply larger than the
+// list can be is refused whole: nothing is written and the exit status is 1.
 #include <curl/curl.h>
 
 #include <cstdio>
 #include <string>
 
 #include "platform/Settings.h"
+#include "shell/verchk.h"
 
 namespace {
 
 constexpr long kConnectSeconds = 4;
-constexpr long kTotalSeconds = 8;      // the splash lasts ten
-constexpr curl_off_t kMaxBytes = 1 << 20;
+constexpr long kTotalSeconds = 8;  // the splash lasts ten
 
-size_t write(char* data, size_t size, size_t count, void* file) {
-  return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+/// Where the reply goes. libcurl's own size limit only applies when the
+/// server announces a length (and never to file://), so the cap is kept here.
+struct Sink {
+  std::FILE* file = nullptr;
+  size_t written = 0;
+  bool tooLarge = false;
+};
+
+size_t write(char* data, size_t size, size_t count, void* userdata) {
+  auto* sink = static_cast<Sink*>(userdata);
+  const size_t bytes = size * count;
+  if (bytes > q7::kVersionListMaxBytes - sink->written) {
+    sink->tooLarge = true;
+    return 0;  // anything short of `bytes` makes libcurl stop with a write error
+  }
+  const size_t n = std::fwrite(data, 1, bytes, sink->file);
+  sink->written += n;
+  return n;
 }
 
 }  // namespace
@@ -36,8 +53,9 @@ int main(int argc, char** argv) {
   if (url.empty()) return 0;  // no site configured: nothing to fetch
 
   const std::string part = target + ".part";
-  std::FILE* out = std::fopen(part.c_str(), "wb");
-  if (out == nullptr) return 1;
+  Sink sink;
+  sink.file = std::fopen(part.c_str(), "wb");
+  if (sink.file == nullptr) return 1;
 
   curl_global_init(CURL_GLOBAL_DEFAULT);
   CURL* curl = curl_easy_init();
@@ -51,17 +69,21 @@ int main(int argc, char** argv) {
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kMaxBytes);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(q7::kVersionListMaxBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, out);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     rc = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
   }
   curl_global_cleanup();
-  const bool closed = std::fclose(out) == 0;
+  const bool closed = std::fclose(sink.file) == 0;
   if (rc != CURLE_OK || !closed || std::rename(part.c_str(), target.c_str()) != 0) {
     std::remove(part.c_str());
-    if (rc != CURLE_OK) std::fprintf(stderr, "q7fetch: %s\n", curl_easy_strerror(rc));
+    if (sink.tooLarge) {
+      std::fprintf(stderr, "q7fetch: the list is larger than %zu bytes\n", q7::kVersionListMaxBytes);
+    } else if (rc != CURLE_OK) {
+      std::fprintf(stderr, "q7fetch: %s\n", curl_easy_strerror(rc));
+    }
     return 1;
   }
   return 0;

@@ -2,6 +2,7 @@
 // Services and a flight set-up for the programs that run the windows without
 // a user: benchmarks, the soak and the document renderer.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@ class SilentDialogs : public Dialogs {
 
 /// Starts and opens nothing.
 struct NoLauncher : Launcher {
-  bool start(const std::string&, const std::vector<std::string>&, bool) override { return true; }
+  bool start(const std::string&, const std::vector<std::string>&, bool, std::function<void()>) override {
+    return false;
+  }
   bool openUrl(const std::string&) override { return true; }
 };
 

@@ -15,6 +15,12 @@ void conicFromStart(SimState& s) {
   const double S = lt * lt + dl * dl;
   s.start_anomaly = S != 0 ? Acos(dl / std::sqrt(S)) / s.pi * 180 : 0;
   s.eccentricity = std::sqrt(S) / s.start_radius;
+  // A speed so large that its squares overflow has no finite conic: it
+  // leaves as an open orbit, never as an orbit of NaN.
+  if (!std::isfinite(s.eccentricity) || !std::isfinite(s.semi_latus)) {
+    s.eccentricity = HUGE_VAL;
+    if (!std::isfinite(s.start_anomaly)) s.start_anomaly = 0;
+  }
 }
 
 void elementsFromStart(SimState& s, Dialogs& dialogs) {

@@ -97,9 +97,10 @@ void frmVPoint::cmdSet_Click() {
   if (!checkLongitude()) return;
   app_.state().view_lon = vp_lon;
   frmParameter& p = app_.parameterWindow();
-  p.txtVLongitude[0]->setText(QString::fromStdString(formatNumber(vp_deg, "##0")));
-  p.txtVLongitude[1]->setText(QString::fromStdString(formatNumber(vp_min, "##0")));
-  p.txtVLongitude[2]->setText(QString::fromStdString(formatNumber(vp_sec, "##0")));
+  // The values as read, in their shortest exact form: the boxes then read
+  // back as this very longitude (59.9 minutes stay 59.9, not a refused 60).
+  const std::array<std::string, 3> texts = viewLongitudeTexts(vp_deg, vp_min, vp_sec);
+  for (size_t i = 0; i < 3; ++i) p.txtVLongitude[i]->setText(QString::fromStdString(texts[i]));
 }
 
 void frmVPoint::cmdReset_Click() {

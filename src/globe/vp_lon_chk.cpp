@@ -1,6 +1,7 @@
 #include "globe/vp_lon_chk.h"
 
 #include "input/para_chk.h"
+#include "platform/NumberText.h"
 
 namespace q7 {
 
@@ -17,6 +18,10 @@ void vp_lon_chk(const std::array<std::string, 3>& boxes, double& lon, double& de
   deg = parts[1];
   min = parts[2];
   sec = parts[3];
+}
+
+std::array<std::string, 3> viewLongitudeTexts(double deg, double min, double sec) {
+  return {plainNumber(deg), plainNumber(min), plainNumber(sec)};
 }
 
 void vp_step_east(double& lon, double& deg) {

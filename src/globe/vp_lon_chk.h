@@ -18,4 +18,9 @@ void vp_lon_chk(const std::array<std::string, 3>& boxes, double& lon, double& de
 /// longitude passes 180 (only the degrees value changes).
 void vp_step_east(double& lon, double& deg);
 
+/// What "set" writes into the first-stage window's view-longitude boxes for
+/// the degrees, minutes and seconds read by vp_lon_chk: texts that read back
+/// as exactly the same longitude.
+std::array<std::string, 3> viewLongitudeTexts(double deg, double min, double sec);
+
 }  // namespace q7

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,12 @@ namespace q7 {
 class Launcher {
  public:
   virtual ~Launcher() = default;
-  /// False when the program could not be started.
-  virtual bool start(const std::string& program, const std::vector<std::string>& args,
-                     bool minimized) = 0;
+  /// False when the program could not be started. When `ended` is given,
+  /// the program's end is watched: `ended` is called once, on the
+  /// user-interface thread, after the program has ended (never when it
+  /// could not be started).
+  virtual bool start(const std::string& program, const std::vector<std::string>& args, bool minimized,
+                     std::function<void()> ended = {}) = 0;
   /// Opens a document address in the desktop's viewer; false when none starts.
   virtual bool openUrl(const std::string& url) = 0;
 };

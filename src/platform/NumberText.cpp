@@ -101,13 +101,12 @@ std::string formatNumber(double value, std::string_view pattern) {
     if (c == '0') minDec = maxDec;
   }
 
-  if (!std::isfinite(value)) {
-    return std::string(prefix) + plainNumber(value) + std::string(suffix);
-  }
+  // A value that is not a number never reaches the screen as "NaN" or
+  // "Infinity": such a box stays empty.
+  if (!std::isfinite(value)) return {};
 
   Decimal d = toDecimal(std::fabs(value));
   roundDecimal(d, maxDec);
-  const bool isZero = d.intDigits.empty() && d.fracDigits.find_first_not_of('0') == std::string::npos;
 
   std::string intText = d.intDigits;
   if (intText.size() < minInt) intText.insert(0, minInt - intText.size(), '0');
@@ -115,7 +114,7 @@ std::string formatNumber(double value, std::string_view pattern) {
   while (fracText.size() > minDec && fracText.back() == '0') fracText.pop_back();
 
   std::string out;
-  if (value < 0 && !isZero) out.push_back('-');
+  if (value < 0) out.push_back('-');
   out += prefix;
   out += intText;
   if (point != std::string_view::npos) {
@@ -151,14 +150,27 @@ std::string toHalfWidthNumber(std::string_view text) {
           i += 2;
           continue;
         }
-      } else if (b1 == 0xBD && b2 == 0x85) {  // U+FF45 full-width 'e'
-        out.push_back('e');
+      } else if (b1 == 0xBD && (b2 == 0x85 || b2 == 0xB0 || b2 == 0xA1)) {
+        // U+FF45 full-width 'e'; the half-width "ｰ" and "｡" typed for minus and point
+        out.push_back(b2 == 0x85 ? 'e' : b2 == 0xB0 ? '-' : '.');
         i += 2;
         continue;
       }
-    } else if (b0 == 0xE3 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-               static_cast<unsigned char>(text[i + 2]) == 0x80) {  // U+3000
-      out.push_back(' ');
+    } else if (b0 == 0xE3 && i + 2 < text.size()) {
+      const auto b1 = static_cast<unsigned char>(text[i + 1]);
+      const auto b2 = static_cast<unsigned char>(text[i + 2]);
+      char c = 0;
+      if (b1 == 0x80 && b2 == 0x80) c = ' ';  // U+3000 ideographic blank
+      if (b1 == 0x80 && b2 == 0x82) c = '.';  // U+3002 "。"
+      if (b1 == 0x83 && b2 == 0xBC) c = '-';  // U+30FC "ー", typed for minus in kana mode
+      if (c != 0) {
+        out.push_back(c);
+        i += 2;
+        continue;
+      }
+    } else if (b0 == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x88 &&
+               static_cast<unsigned char>(text[i + 2]) == 0x92) {  // U+2212 minus sign
+      out.push_back('-');
       i += 2;
       continue;
     }
@@ -218,7 +230,8 @@ bool isNumeric(std::string_view text) {
   std::string_view s = skipBlanks(half);
   while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
   if (s.empty()) return false;
-  return numberPrefixLength(s) == s.size();
+  // "1e999" has the form of a number but no value a double can hold.
+  return numberPrefixLength(s) == s.size() && std::isfinite(convert(s));
 }
 
 double leadingNumber(std::string_view text) {

@@ -9,7 +9,8 @@ namespace q7 {
 /// The value is rounded to the pattern's number of decimals; integer digits
 /// beyond the pattern are still shown; characters before and after the digit
 /// placeholders are copied as they stand ("000.0000 " keeps its trailing blank);
-/// a negative value gets a leading "-" unless it rounds to zero.
+/// a negative value gets a leading "-", also when it rounds to zero (-0.04 in
+/// "0.0" is "-0.0"). A value that is not finite gives "".
 ///
 /// Rounding works on the value as its shortest decimal text reads, halves away
 /// from zero: 0.125 in "0.00" is "0.13", 2.675 in "0.00" is "2.68" (even though
@@ -23,8 +24,10 @@ std::string plainNumber(double value);
 /// an optional sign, digits with an optional decimal point (at least one digit,
 /// "5.", ".5"), an optional exponent ("e" or "E", optional sign, digits).
 /// Full-width digits, signs, point and the ideographic blank count as their
-/// ASCII forms, as a Japanese input method types them. Refused: an empty or
-/// blank text, digit-group separators, hexadecimal, "inf", "nan", anything else.
+/// ASCII forms, as a Japanese input method types them, and so do "ー", "−",
+/// "ｰ" (minus) and "。", "｡" (point), typed for them in kana mode. Refused: an
+/// empty or blank text, digit-group separators, hexadecimal, "inf", "nan", a
+/// number too large for a double ("1e999"), anything else.
 bool isNumeric(std::string_view text);
 
 /// The number at the start of the text (after leading blanks), read as far as
@@ -32,8 +35,9 @@ bool isNumeric(std::string_view text);
 /// 35.7, "abc" gives 0. A text that passes isNumeric reads as a whole.
 double leadingNumber(std::string_view text);
 
-/// The text with full-width digits, "+", "-", "." , "e"/"E" and blanks
-/// (ideographic U+3000 included) replaced by their ASCII forms.
+/// The text with full-width digits, "+", "-", "." , "e"/"E", blanks
+/// (ideographic U+3000 included) and the kana-mode minus and point replaced
+/// by their ASCII forms.
 std::string toHalfWidthNumber(std::string_view text);
 
 }  // namespace q7

@@ -20,7 +20,9 @@ FileError fileErrorFromErrno(int err) {
   }
 }
 
-FieldReader::FieldReader(const std::string& path) {
+FieldReader::FieldReader(const std::string& path) : FieldReader(path, static_cast<size_t>(-1)) {}
+
+FieldReader::FieldReader(const std::string& path, size_t maxBytes) {
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
@@ -36,8 +38,14 @@ FieldReader::FieldReader(const std::string& path) {
   }
   char buf[8192];
   size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text_.append(buf, n);
-  if (std::ferror(f) != 0) {
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (n > maxBytes - text_.size()) {
+      tooLarge_ = true;
+      break;
+    }
+    text_.append(buf, n);
+  }
+  if (tooLarge_ || std::ferror(f) != 0) {
     error_ = FileError::AccessError;
     text_.clear();
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,14 @@ class FieldReader {
   /// Opens and reads the file. On failure the reader is empty and error()
   /// tells why.
   explicit FieldReader(const std::string& path);
+  /// As above, but a file longer than maxBytes is not read: the reader is
+  /// empty, error() is AccessError and tooLarge() is true.
+  FieldReader(const std::string& path, size_t maxBytes);
   /// A reader over text already in memory.
   static FieldReader fromText(std::string text);
 
   FileError error() const { return error_; }
+  bool tooLarge() const { return tooLarge_; }
   /// True once every field has been read.
   bool atEnd() const { return pos_ >= text_.size(); }
   /// The next field; "" when the reader is at its end.
@@ -33,6 +38,7 @@ class FieldReader {
   std::string text_;
   size_t pos_ = 0;
   FileError error_ = FileError::None;
+  bool tooLarge_ = false;
 };
 
 /// Writes the lines, each ended by CR LF, replacing the file. The text goes to

@@ -1,6 +1,7 @@
 #include "shell/Q7App.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include "elements/elements.h"
@@ -105,7 +106,12 @@ frmElevation& Q7App::elevationWindow() {
 void Q7App::Main() {
   // A download program that cannot be started leaves the version list
   // missing, which the check at the end of the splash reports.
-  launcher_.start(fetchProgram, {versionListPath}, true);
+  if (versionCheck) {
+    std::weak_ptr<Q7App*> weak = self_;
+    fetchRunning_ = launcher_.start(fetchProgram, {versionListPath}, true, [weak] {
+      if (auto app = weak.lock()) (*app)->fetchEnded();
+    });
+  }
   setConstants(state_);
   frmParameter& p = parameterWindow();
   readPresets(state_, presetsPath);
@@ -159,7 +165,30 @@ void Q7App::finishSplash() {
   if (launch_) launch_->tmrLaunch->stop();
   unload(launch_);
   unload(satellite_);
-  verchk(kVersionListName, versionListPath, dialogs_);
+  if (versionCheck && fetchRunning_) {
+    // The splash was closed early, or the download is slow: the list is
+    // checked once the download program has ended. The event loop keeps
+    // running meanwhile.
+    waitingForFetch_ = true;
+    std::weak_ptr<Q7App*> weak = self_;
+    QTimer::singleShot(fetchWaitLimitMs, [weak] {
+      if (auto app = weak.lock()) (*app)->fetchEnded();
+    });
+    return;
+  }
+  afterSplash();
+}
+
+void Q7App::fetchEnded() {
+  fetchRunning_ = false;
+  if (!waitingForFetch_) return;
+  waitingForFetch_ = false;
+  afterSplash();
+}
+
+void Q7App::afterSplash() {
+  if (quitRequested_) return;
+  if (versionCheck) verchk(kVersionListName, versionListPath, dialogs_);
   parameterWindow().show();
 }
 

@@ -134,6 +134,12 @@ class Q7App {
   std::string docSite;
   /// Start-up shows the splash; without it the first-stage window opens at once.
   bool splashEnabled = true;
+  /// The new-version check: the download program at start-up and the check
+  /// of its list after the splash. Off when no list address is configured.
+  bool versionCheck = true;
+  /// Longest wait for the download program after the splash (ms); it has a
+  /// time limit of its own, this only guards against one that hangs.
+  int fetchWaitLimitMs = 12000;
 
  private:
   /// The picture and marker shapes of a globe surface; null where its
@@ -177,6 +183,15 @@ class Q7App {
   std::unique_ptr<frmElevation> elevation_;
   bool splashDone_ = false;
   void finishSplash();
+  /// The version check and the first-stage window, once the splash is over
+  /// and the download program has ended.
+  void afterSplash();
+  void fetchEnded();
+  bool fetchRunning_ = false;
+  bool waitingForFetch_ = false;
+  /// Outlives nothing: callbacks that may arrive after this object has gone
+  /// hold it weakly.
+  std::shared_ptr<Q7App*> self_ = std::make_shared<Q7App*>(this);
   bool quitRequested_ = false;
 
   // Buffers kept between calls so that a tick allocates nothing.

@@ -13,14 +13,14 @@ std::string listedVersion(FieldReader& list, const std::string& name) {
   while (!list.atEnd()) {
     const std::string rowName = list.next();
     const std::string rowVersion = list.next();
-    if (rowName == name) latest = rowVersion;
+    if (rowName == name && rowVersion.size() <= kVersionTextMaxBytes) latest = rowVersion;
   }
   return latest;
 }
 
 std::int16_t verchk(const std::string& name, const std::string& path, Dialogs& dialogs) {
   std::string latest;
-  FieldReader r(path);
+  FieldReader r(path, kVersionListMaxBytes);
   switch (r.error()) {
     case FileError::None:
       break;
@@ -30,6 +30,7 @@ std::int16_t verchk(const std::string& name, const std::string& path, Dialogs& d
                       "information");
       return 8;
     default:
+      if (r.tooLarge()) deleteFile(path);
       dialogs.message("ｴﾗｰが発生しました。(ｺｰﾄﾞ " + plainNumber(errorNumber(r.error())) + ")", MsgIcon::Error,
                       "error");
       return 9;

@@ -57,6 +57,10 @@ frmSatView::frmSatView(Q7App& app, QWidget* parent) : QDialog(parent), app_(app)
 
 void frmSatView::cmdClose_Click() { close(); }
 
+// A dialog's Escape would only hide it, leaving the flight drawing into a
+// window nobody sees.
+void frmSatView::reject() { close(); }
+
 void frmSatView::closeEvent(QCloseEvent* event) {
   event->accept();
   app_.state().satview_open = 0;
@@ -80,6 +84,8 @@ frm3DZoom::frm3DZoom(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
 }
 
 void frm3DZoom::cmdClose_Click() { close(); }
+
+void frm3DZoom::reject() { close(); }
 
 void frm3DZoom::closeEvent(QCloseEvent* event) {
   event->accept();

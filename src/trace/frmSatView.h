@@ -26,6 +26,8 @@ class frmSatView : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  /// Escape closes the window as its close button does.
+  void reject() override;
 
  private:
   Q7App& app_;
@@ -51,6 +53,8 @@ class frm3DZoom : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  /// Escape closes the window as its close button does.
+  void reject() override;
 
  private:
   Q7App& app_;

@@ -247,8 +247,9 @@ frmTrace::frmTrace(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
   connect(cmd3DZoom, &QPushButton::clicked, this, &frmTrace::cmd3DZoom_Click);
   connect(tmrTrace, &QTimer::timeout, this, &frmTrace::tmrTrace_Timer);
   connect(chkRange, &QCheckBox::toggled, this, [this](bool on) {
-    // The overlay follows the box at once, not only at the next tick.
-    picMapR->setVisible(on);
+    // Unchecking uncovers the tracks at once; checking shows the overlay
+    // with the tick that draws its circle, never as an empty grey map.
+    if (!on) picMapR->hide();
   });
 }
 

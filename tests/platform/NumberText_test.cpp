@@ -38,8 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{0.332, "#0.000", "0.332"},
         // Literal characters around the number are copied.
         FormatCase{0, "(#0.000)", "(0.000)"},
-        // Negatives get a leading minus; a value rounding to zero does not.
-        FormatCase{-35.5, "##0.0", "-35.5"}, FormatCase{-0.0004, "0.000", "0.000"},
+        // Negatives get a leading minus, also when they round to zero; minus
+        // zero itself is not negative.
+        FormatCase{-35.5, "##0.0", "-35.5"}, FormatCase{-0.0004, "0.000", "-0.000"},
+        FormatCase{-0.04, "0.0", "-0.0"}, FormatCase{-0.0, "0.0", "0.0"},
         FormatCase{-0.5, "0", "-1"},
         // Halves round away from zero as the decimal value reads.
         FormatCase{0.125, "0.00", "0.13"}, FormatCase{2.675, "0.00", "2.68"},
@@ -49,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{0, "#", ""}, FormatCase{0.5, "#.00", ".50"}, FormatCase{1.5, "0.##", "1.5"},
         FormatCase{2, "0.0#", "2.0"},
         // Tiny and huge magnitudes.
-        FormatCase{1e-12, "0.000", "0.000"}, FormatCase{1e20, "0", "100000000000000000000"}),
+        FormatCase{1e-12, "0.000", "0.000"}, FormatCase{1e20, "0", "100000000000000000000"},
+        // No box ever shows NaN or Infinity.
+        FormatCase{NAN, "0.00000", ""}, FormatCase{HUGE_VAL, "#####0.0", ""},
+        FormatCase{-HUGE_VAL, "(#0.000)", ""}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(PlainNumber, IsTheShortestDecimalForm) {
@@ -84,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         NumericCase{"1e3", true, 1000}, NumericCase{"1.5E-2", true, 0.015}, NumericCase{"2e+1", true, 20},
         NumericCase{"４２１６４", true, 42164}, NumericCase{"－１．５", true, -1.5},
         NumericCase{"\xE3\x80\x80" "7", true, 7},
+        // What a Japanese input method types in kana mode for minus and point.
+        NumericCase{"ー１２", true, -12}, NumericCase{"−3.5", true, -3.5}, NumericCase{"１。５", true, 1.5},
+        NumericCase{"ｰ2｡25", true, -2.25}, NumericCase{"ー", false, 0}, NumericCase{"。", false, 0},
+        // The form of a number with no value a double can hold.
+        NumericCase{"1e999", false, HUGE_VAL}, NumericCase{"-1e400", false, -HUGE_VAL},
+        NumericCase{"1e-999", true, 0}, NumericCase{"１ｅ９９９", false, HUGE_VAL},
         NumericCase{"", false, 0}, NumericCase{"   ", false, 0}, NumericCase{"-", false, 0},
         NumericCase{".", false, 0}, NumericCase{"abc", false, 0}, NumericCase{"1,000", false, 1},
         NumericCase{"35.7km", false, 35.7}, NumericCase{"1e", false, 1}, NumericCase{"1e+", false, 1},

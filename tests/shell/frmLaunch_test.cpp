@@ -40,6 +40,12 @@ class Startup : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   frmParameter& p() { return app.parameterWindow(); }
+  /// The download program ends (it was started by Main).
+  void endFetch(size_t n = 0) {
+    ASSERT_GT(launcher.starts.size(), n);
+    ASSERT_TRUE(launcher.starts[n].ended);
+    launcher.starts[n].ended();
+  }
 
   WatchingDialogs dialogs;
   test::FixedClock clock{{2021, 9, 14, 13, 5, 42, 9 * 3600}};
@@ -54,6 +60,42 @@ TEST_F(Startup, StartsTheDownloadProgramFirst) {
   EXPECT_EQ(launcher.starts[0].program, "/opt/q7/q7fetch");
   EXPECT_EQ(launcher.starts[0].args, std::vector<std::string>{app.versionListPath});
   EXPECT_TRUE(launcher.starts[0].minimized);
+  EXPECT_TRUE(launcher.starts[0].ended) << "its end is watched";
+}
+
+TEST_F(Startup, WithoutAListAddressNothingIsFetchedOrChecked) {
+  app.versionCheck = false;
+  app.Main();
+  EXPECT_TRUE(launcher.starts.empty());
+  for (int n = 0; n < 10; ++n) app.launchWindow().tmrLaunch_Timer();
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(p().isVisible());
+}
+
+TEST_F(Startup, AnEarlyCloseWaitsForTheDownload) {
+  app.Main();
+  app.launchWindow().close();
+  EXPECT_FALSE(app.hasLaunchWindow());
+  EXPECT_FALSE(app.hasSatelliteWindow());
+  EXPECT_FALSE(p().isVisible()) << "the list is not checked before the download has ended";
+  EXPECT_TRUE(dialogs.messages.empty());
+  std::ofstream(app.versionListPath) << "人工衛星の軌道(q7-sat),4.9\r\n";
+  endFetch();
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text, "新しいﾊﾞｰｼﾞｮﾝ(4.9)があります。");
+  EXPECT_TRUE(p().isVisible());
+}
+
+TEST_F(Startup, ADownloadThatNeverEndsIsNotWaitedForeverOn) {
+  app.fetchWaitLimitMs = 50;
+  app.Main();
+  app.satelliteWindow().close();
+  EXPECT_FALSE(p().isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(p().isVisible(), 5000);
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text, "ﾀﾞｳﾝﾛｰﾄﾞｻｲﾄへのｱｸｾｽができません。\r\nﾀﾞｳﾝﾛｰﾄﾞを中止します。");
+  endFetch();  // ending late changes nothing
+  EXPECT_EQ(dialogs.messages.size(), 1U);
 }
 
 TEST_F(Startup, GoesOnWhenTheDownloadProgramCannotStart) {
@@ -114,6 +156,7 @@ TEST_F(Startup, SplashCountsTenSecondsThenChecksTheVersion) {
     EXPECT_EQ(square->left(), 16 + 12 * n);
     EXPECT_EQ(square->fill() == QColor(0xFF, 0, 0), n == 9) << n;
   }
+  endFetch();
   EXPECT_TRUE(dialogs.messages.empty());
   bool parameterShownAtMessage = true;
   dialogs.onMessage = [&] { parameterShownAtMessage = p().isVisible(); };
@@ -130,6 +173,7 @@ TEST_F(Startup, SplashCountsTenSecondsThenChecksTheVersion) {
 TEST_F(Startup, SplashAnnouncesAListedVersion) {
   std::ofstream(app.versionListPath) << "人工衛星の軌道(q7-sat),4.9\r\n";
   app.Main();
+  endFetch();
   for (int n = 0; n < 10; ++n) app.launchWindow().tmrLaunch_Timer();
   ASSERT_EQ(dialogs.messages.size(), 1U);
   EXPECT_EQ(dialogs.messages[0].text, "新しいﾊﾞｰｼﾞｮﾝ(4.9)があります。");
@@ -142,6 +186,7 @@ TEST_F(Startup, ClosingTheSplashStillOpensTheFirstStage) {
     other.presetsPath = app.presetsPath;
     other.versionListPath = app.versionListPath;
     other.Main();
+    launcher.starts.back().ended();
     if (launchFirst) {
       other.launchWindow().close();
     } else {

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -25,7 +27,11 @@ const std::string kList = "人工衛星の軌道(q7-sat),4.9\r\n他の製品,1.0
 /// its own, until stopped.
 class LoopbackServer {
  public:
-  explicit LoopbackServer(std::string response) : response_(std::move(response)) {
+  /// Writes the reply to one connection.
+  using Reply = std::function<void(int)>;
+  explicit LoopbackServer(std::string response)
+      : LoopbackServer([response](int c) { sendAll(c, response); }) {}
+  explicit LoopbackServer(Reply reply) : reply_(std::move(reply)) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -45,6 +51,13 @@ class LoopbackServer {
     thread_.join();
   }
   int port() const { return port_; }
+  std::string url(const std::string& path = "/dim.csv") const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  /// False once the peer has gone.
+  static bool sendAll(int c, const std::string& data) {
+    return ::send(c, data.data(), data.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(data.size());
+  }
 
  private:
   void serve() {
@@ -53,11 +66,11 @@ class LoopbackServer {
       if (c < 0) return;
       char buf[4096];
       (void)::recv(c, buf, sizeof buf, 0);
-      (void)::send(c, response_.data(), response_.size(), MSG_NOSIGNAL);
+      reply_(c);
       ::close(c);
     }
   }
-  std::string response_;
+  Reply reply_;
   int fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
@@ -121,6 +134,66 @@ TEST_F(Fetch, HttpErrorWritesNothing) {
 
 TEST_F(Fetch, NoAddressWritesNothing) {
   EXPECT_EQ(fetch(""), 0);
+  EXPECT_FALSE(fs::exists(dir / "dim.csv"));
+}
+
+TEST_F(Fetch, AChunkedReplyOverTheCapWritesNothing) {
+  // No length announced: the cap must hold while the reply streams in.
+  LoopbackServer server([](int c) {
+    if (!LoopbackServer::sendAll(c, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"))
+      return;
+    const std::string chunk = "4000\r\n" + std::string(0x4000, 'x') + "\r\n";
+    for (int i = 0; i < 64; ++i) {  // 1 MiB, far over the cap
+      if (!LoopbackServer::sendAll(c, chunk)) return;
+    }
+    LoopbackServer::sendAll(c, "0\r\n\r\n");
+  });
+  EXPECT_NE(fetch(server.url()), 0);
+  EXPECT_FALSE(fs::exists(dir / "dim.csv"));
+  EXPECT_FALSE(fs::exists(dir / "dim.csv.part"));
+}
+
+TEST_F(Fetch, AFileOverTheCapWritesNothing) {
+  const fs::path big = dir / "big.csv";
+  std::ofstream(big, std::ios::binary) << std::string(200 * 1024, 'x');
+  EXPECT_NE(fetch("file://" + big.string()), 0);
+  EXPECT_FALSE(fs::exists(dir / "dim.csv"));
+  EXPECT_FALSE(fs::exists(dir / "dim.csv.part"));
+}
+
+TEST_F(Fetch, AListJustUnderTheCapIsKept) {
+  const fs::path list = dir / "source.csv";
+  const std::string text = kList + std::string(64 * 1024 - kList.size(), '\n');
+  std::ofstream(list, std::ios::binary) << text;
+  EXPECT_EQ(fetch("file://" + list.string()), 0);
+  EXPECT_EQ(read("dim.csv").size(), text.size());
+}
+
+TEST_F(Fetch, ASlowServerTripsTheTimeLimit) {
+  std::atomic<bool> done{false};
+  LoopbackServer server([&done](int c) {
+    LoopbackServer::sendAll(c, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+    // One byte a second: the download program gives up after its limit.
+    for (int i = 0; i < 30 && !done; ++i) {
+      if (!LoopbackServer::sendAll(c, "x")) return;
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NE(fetch(server.url()), 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  done = true;
+  EXPECT_LT(seconds, 15.0);
+  EXPECT_FALSE(fs::exists(dir / "dim.csv"));
+  EXPECT_FALSE(fs::exists(dir / "dim.csv.part"));
+}
+
+TEST_F(Fetch, ARedirectToAFileIsRefused) {
+  const fs::path secret = dir / "secret.txt";
+  std::ofstream(secret, std::ios::binary) << "人工衛星の軌道(q7-sat),6.0\r\n";
+  LoopbackServer server("HTTP/1.0 302 Found\r\nLocation: file://" + secret.string() +
+                        "\r\nContent-Length: 0\r\n\r\n");
+  EXPECT_NE(fetch(server.url()), 0);
   EXPECT_FALSE(fs::exists(dir / "dim.csv"));
 }
 

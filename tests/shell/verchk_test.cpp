@@ -34,7 +34,7 @@ class Verchk : public ::testing::Test {
 
 TEST_F(Verchk, AnnouncesAnotherVersion) {
   struct Case {
-    const char* list;
+    std::string list;
     const char* notice;  // "" none
   };
   const Case cases[] = {
@@ -49,6 +49,10 @@ TEST_F(Verchk, AnnouncesAnotherVersion) {
       {"人工衛星の軌道(Q7-SAT),9.9\r\n", ""},        // letter case matters
       {"人工衛星の軌道（q7-sat）,9.9\r\n", ""},      // full-width brackets do not match
       {"", ""},
+      // A version text longer than a version can be is not taken.
+      {("人工衛星の軌道(q7-sat)," + std::string(33, '9') + "\r\n"), ""},
+      {("人工衛星の軌道(q7-sat),4.9\r\n人工衛星の軌道(q7-sat)," + std::string(40, '5') + "\r\n"),
+       "新しいﾊﾞｰｼﾞｮﾝ(4.9)があります。"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(run(c.list), 0) << c.list;
@@ -77,6 +81,14 @@ TEST_F(Verchk, LockedListIsKept) {
   fs::permissions(path, fs::perms::none);
   EXPECT_EQ(verchk(kVersionListName, path.string(), dialogs), 8);
   EXPECT_TRUE(fs::exists(path));
+}
+
+TEST_F(Verchk, AListLargerThanAListCanBeIsRefusedAndDeleted) {
+  const std::string big = "人工衛星の軌道(q7-sat),5.0\r\n" + std::string(kVersionListMaxBytes, ' ');
+  EXPECT_EQ(run(big), 9);
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text, "ｴﾗｰが発生しました。(ｺｰﾄﾞ 75)");
+  EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(Verchk, OtherFailuresAreNumbered) {

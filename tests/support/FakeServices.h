@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,11 @@ class RecordingLauncher : public Launcher {
     std::string program;
     std::vector<std::string> args;
     bool minimized;
+    std::function<void()> ended;  ///< call it to end the program
   };
-  bool start(const std::string& program, const std::vector<std::string>& args,
-             bool minimized) override {
-    starts.push_back({program, args, minimized});
+  bool start(const std::string& program, const std::vector<std::string>& args, bool minimized,
+             std::function<void()> ended = {}) override {
+    starts.push_back({program, args, minimized, succeed ? std::move(ended) : std::function<void()>()});
     return succeed;
   }
   bool openUrl(const std::string& url) override {

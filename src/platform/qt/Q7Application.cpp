@@ -1,10 +1,10 @@
 #include "platform/qt/Q7Application.h"
 
-#include <QMessageBox>
 #include <cstdlib>
 
 #include "platform/RuntimeError.h"
 #include "platform/Version.h"
+#include "platform/qt/QtDialogs.h"
 
 namespace q7 {
 
@@ -22,8 +22,9 @@ bool Q7Application::notify(QObject* receiver, QEvent* event) {
 }
 
 void Q7Application::fatal(int number, const QString& text) {
-  QMessageBox::critical(nullptr, QString::fromUtf8(kProgramTitle.data(), kProgramTitle.size()),
-                        QString::fromUtf8("実行時エラー '%1':\n\n%2").arg(number).arg(text));
+  makeMessageBox(QString::fromUtf8("実行時エラー '%1':\n\n%2").arg(number).arg(text), MsgIcon::Error,
+                 QString::fromUtf8(kProgramTitle.data(), kProgramTitle.size()), nullptr)
+      ->exec();
   std::_Exit(number == 0 ? 1 : number);
 }
 

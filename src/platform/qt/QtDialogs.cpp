@@ -2,17 +2,24 @@
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QMessageBox>
 
 namespace q7 {
 
-void QtDialogs::message(const std::string& text, MsgIcon icon, const std::string& title) {
+std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, MsgIcon icon, const QString& title,
+                                            QWidget* parent) {
   QMessageBox::Icon qicon = QMessageBox::Information;
   if (icon == MsgIcon::Error) qicon = QMessageBox::Critical;
   if (icon == MsgIcon::Warning) qicon = QMessageBox::Warning;
-  QMessageBox box(qicon, QString::fromStdString(title), QString::fromStdString(text),
-                  QMessageBox::Ok, QApplication::activeWindow());
-  box.exec();
+  auto box = std::make_unique<QMessageBox>(qicon, title, QString(), QMessageBox::Ok, parent);
+  box->setTextFormat(Qt::PlainText);
+  box->setText(text);
+  return box;
+}
+
+void QtDialogs::message(const std::string& text, MsgIcon icon, const std::string& title) {
+  makeMessageBox(QString::fromStdString(text), icon, QString::fromStdString(title),
+                 QApplication::activeWindow())
+      ->exec();
 }
 
 std::string QtDialogs::input(const std::string& prompt, const std::string& title) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <QMessageBox>
 #include <QWidget>
+#include <memory>
 
 #include "platform/Dialogs.h"
 
@@ -12,5 +14,11 @@ class QtDialogs : public Dialogs {
   std::string input(const std::string& prompt, const std::string& title) override;
   void beep() override;
 };
+
+/// A message box with one OK button. Its text is always plain text: some
+/// messages carry words from outside (a version list, a file name), and
+/// those must never turn into links or markup.
+std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, MsgIcon icon, const QString& title,
+                                            QWidget* parent);
 
 }  // namespace q7
