@@ -1,6 +1,8 @@
 #include "input/frmParameter.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include "globe/frmVPoint.h"
 #include "globe/globe.h"
@@ -78,7 +80,10 @@ frmParameter::frmParameter(Q7App& app, QWidget* parent) : QDialog(parent), app_(
   cmbOrbit->setFont(fonts.list);
   cmbOrbit->setEditable(true);
   cmbOrbit->setInsertPolicy(QComboBox::NoInsert);
+  cmbOrbit->setCompleter(nullptr);  // typing a name applies nothing
   cmbOrbit->setEditText("-----");
+  cmbOrbit->installEventFilter(this);
+  cmbOrbit->lineEdit()->installEventFilter(this);
 
   fraStage1 = designFrame(this, "fraStage1", {16, 120, 257, 129}, "変数", fonts.control);
   lblVelocity = designLabel(fraStage1, "lblVelocity", {16, 24, 97, 17}, "速度（km/s） =", fonts.label);
@@ -192,6 +197,32 @@ void frmParameter::closeEvent(QCloseEvent* event) {
 
 void frmParameter::reject() {
   // Escape must not close the main window.
+}
+
+bool frmParameter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != cmbOrbit && watched != cmbOrbit->lineEdit()) return QDialog::eventFilter(watched, event);
+  if (event->type() == QEvent::Wheel) return true;
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      // Alt+Down opens the list, as everywhere; a bare arrow would step
+      // through the presets and overwrite the entries.
+      if ((key->modifiers() & Qt::AltModifier) != 0) return false;
+      return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Enter opens the list to pick from; it neither applies a typed
+      // name nor presses "view".
+      cmbOrbit->showPopup();
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace q7

@@ -82,6 +82,9 @@ class frmParameter : public QDialog {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
+  /// Keeps keys and the wheel on the closed preset list from applying a
+  /// preset: only a pick from the opened list does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   Q7App& app_;

@@ -40,6 +40,7 @@ TEST_F(Stage2, ParaChk2InItsOrder) {
   const Case cases[] = {
       {{"0.000", "45", "0"}, false, false, "速度(第二段)が不正です。"},
       {{"x", "45", "0"}, false, false, "速度(第二段)が不正です。"},
+      {{"1e999", "45", "0"}, false, false, "速度(第二段)が不正です。"},
       {{"8", "361", "0"}, false, false, "方位角(第二段)が不正です。"},
       {{"8", "45", "91"}, false, false, "仰角(第二段)が不正です。"},
       {{"8", "360", "90"}, false, false, ""},
@@ -68,6 +69,9 @@ TEST_F(Stage2, TargetApogeeMustLieAboveThePresentRadius) {
   EXPECT_FALSE(stage2TargetApogeeAnswer(s, "", dialogs));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_FALSE(stage2TargetApogeeAnswer(s, "8000", dialogs));
+  EXPECT_EQ(message(), "遠点距離が不正です。");
+  dialogs.messages.clear();
+  EXPECT_FALSE(stage2TargetApogeeAnswer(s, "1e999", dialogs));
   EXPECT_EQ(message(), "遠点距離が不正です。");
   EXPECT_TRUE(stage2TargetApogeeAnswer(s, "42164", dialogs));
   EXPECT_EQ(s.target_apogee, 42164);

@@ -117,6 +117,34 @@ TEST_F(FrmVPoint, SetTakesTheLongitudeOver) {
   EXPECT_EQ(p().txtVLongitude[2]->text(), "0");
 }
 
+TEST_F(FrmVPoint, SetWritesBoxesThatReadBackAsTheViewLongitude) {
+  struct Case {
+    const char *deg, *min, *sec;
+    int clicks;
+    double lon;  // worked out by hand: ±(d + m/60 + s/3600), after the clicks
+  };
+  const Case cases[] = {
+      {"10", "59.9", "0", 0, 10 + 59.9 / 60},           // "##0" made this 60, which is refused
+      {"10", "0", "30.25", 0, 10 + 30.25 / 3600},       // was rounded to 30
+      {"-3", "30", "0", 1, 2.5},                         // crossing 0°: the boxes read 2° 30′
+      {"-0", "30", "0", 0, 0.5},                         // minus zero counts as not negative
+      {"179", "59", "59.5", 0, 179 + 59.0 / 60 + 59.5 / 3600},
+  };
+  for (const Case& c : cases) {
+    openWith(c.deg, c.min, c.sec);
+    for (int i = 0; i < c.clicks; ++i) clickPicture();
+    QTest::mouseClick(v().cmdSet, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(app.state().view_lon, c.lon) << c.deg << " " << c.min << " " << c.sec;
+    // The first-stage window accepts what was written and reads the same value.
+    dialogs.messages.clear();
+    ASSERT_EQ(p().para_chk(), 0) << c.deg << " " << c.min << " " << c.sec;
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_DOUBLE_EQ(app.state().view_lon, c.lon) << c.deg << " " << c.min << " " << c.sec;
+    QTest::mouseClick(v().cmdClose, Qt::LeftButton);
+    settle();
+  }
+}
+
 TEST_F(FrmVPoint, ResetGoesBackToTheViewLongitude) {
   openWith("137", "20", "0");
   QTest::mouseClick(v().cmdSet, Qt::LeftButton);

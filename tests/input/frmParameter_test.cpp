@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QAbstractItemView>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTest>
 
 #include "shell/Q7App.h"
@@ -118,6 +120,36 @@ TEST_F(FrmParameter, EnterInATextBoxPressesView) {
   ASSERT_EQ(dialogs.messages.size(), 1U);
   EXPECT_EQ(dialogs.messages[0].text, "緯度(位置)が不正です。");
   EXPECT_EQ(w().txtLatitude[0]->text(), "95");  // left as typed
+}
+
+TEST_F(FrmParameter, OnlyAPickFromTheOpenListAppliesAPreset) {
+  w().show();
+  w().activateWindow();
+  QSignalSpy view(w().cmdConfirm, &QPushButton::clicked);
+  w().txtVelocity->setText("99");
+  const ParameterEntries typed = w().entries();
+  // Typing a preset's exact name and pressing Enter starts nothing.
+  QComboBox* list = w().cmbOrbit;
+  list->setFocus();
+  list->lineEdit()->setText(list->itemText(6));
+  QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(view.count(), 0);
+  EXPECT_TRUE(list->view()->isVisible()) << "Enter opens the list to pick from";
+  list->hidePopup();
+  // Arrows and the wheel on the closed list change nothing either.
+  for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown}) QTest::keyClick(list->lineEdit(), k);
+  QWheelEvent wheel(QPointF(10, 10), list->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(list, &wheel);
+  EXPECT_EQ(w().entries().velocity, typed.velocity);
+  EXPECT_EQ(w().entries().latitude, typed.latitude);
+  EXPECT_TRUE(dialogs.messages.empty());
+  // A pick from the opened list, by keys, applies it.
+  list->showPopup();
+  QTest::keyClick(list->view(), Qt::Key_Down);
+  QTest::keyClick(list->view(), Qt::Key_Return);
+  EXPECT_NE(w().entries().velocity, "99");
+  EXPECT_EQ(view.count(), 0);
 }
 
 TEST_F(FrmParameter, EscapeDoesNotCloseTheWindow) {

@@ -43,6 +43,8 @@ const Case kCases[] = {
     {"altitude text", [](ParameterEntries& e) { e.altitude = "300km"; }, "高度(位置)が不正です。"},
     {"speed 0", [](ParameterEntries& e) { e.velocity = "0"; }, "速度(第一段)が不正です。"},
     {"speed tiny", [](ParameterEntries& e) { e.velocity = "0.001"; }, nullptr},
+    {"speed overflowing", [](ParameterEntries& e) { e.velocity = "1e999"; }, "速度(第一段)が不正です。"},
+    {"speed in kana mode", [](ParameterEntries& e) { e.velocity = "１０。３"; }, nullptr},
     {"azimuth 0", [](ParameterEntries& e) { e.azimuth = "0"; }, nullptr},
     {"azimuth 360", [](ParameterEntries& e) { e.azimuth = "360"; }, nullptr},
     {"azimuth 360.1", [](ParameterEntries& e) { e.azimuth = "360.1"; }, "方位角(第一段)が不正です。"},
@@ -150,6 +152,7 @@ TEST(TargetApogee, AnswersOfTheInputBox) {
   const Case cases[] = {
       {"", false, false}, {"42164", true, false}, {" 7000.5 ", true, false},
       {"0", false, true}, {"-100", false, true},  {"abc", false, true},
+      {"1e999", false, true},
   };
   for (const auto& c : cases) {
     SimState s;

@@ -344,6 +344,57 @@ TEST_F(Flight, SmallWindowsFollowTheSatellite) {
   EXPECT_FALSE(t().picMapR->isVisibleTo(&t()));
 }
 
+TEST_F(Flight, EscapeClosesTheSmallWindowsAndTheFlagsFollow) {
+  launch();
+  countdown();
+  t().cmdSatView->click();
+  t().cmd3DZoom->click();
+  QTest::keyClick(&app.satViewWindow(), Qt::Key_Escape);
+  QTest::keyClick(&app.zoomWindow(), Qt::Key_Escape);
+  EXPECT_FALSE(app.satViewWindow().isVisible());
+  EXPECT_FALSE(app.zoomWindow().isVisible());
+  EXPECT_EQ(app.state().satview_open, 0);
+  EXPECT_EQ(app.state().zoom_open, 0);
+  // Nothing is drawn into them any more.
+  const QImage before = app.satViewWindow().picSatView->canvas();
+  ticks(5);
+  EXPECT_EQ(app.satViewWindow().picSatView->canvas(), before);
+}
+
+TEST_F(Flight, CoverageOverlayAppearsWithTheTickThatDrawsIt) {
+  launch();
+  t().chkRange->setChecked(true);
+  EXPECT_FALSE(t().picMapR->isVisibleTo(&t())) << "no empty grey map before the first tick";
+  countdown();
+  ticks(1);
+  EXPECT_TRUE(t().picMapR->isVisibleTo(&t()));
+  EXPECT_GT(countColour(t().picMapR->canvas(), 0x000000), 0) << "its circle is drawn";
+  t().chkRange->setChecked(false);
+  EXPECT_FALSE(t().picMapR->isVisibleTo(&t())) << "unchecking uncovers the tracks at once";
+}
+
+TEST_F(Flight, SpeedsWhoseSquaresOverflowLeaveAsAnOpenOrbit) {
+  // 1e154 km/s is a finite number, but r·v squared is not: the conic has no
+  // finite elements, and the launch is an open orbit whose boxes stay empty.
+  enter("35", "137", "0", "1e154", "30", "0");
+  launch();
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text, "衛星軌道が双曲線です。");
+  EXPECT_FALSE(t().shaMap->isVisible());
+  countdown();
+  ticks(20);
+  ASSERT_TRUE(app.hasTraceWindow());
+  for (QLineEdit* box : t().findChildren<QLineEdit*>()) {
+    EXPECT_FALSE(box->text().contains("NaN") || box->text().contains("inf", Qt::CaseInsensitive))
+        << box->objectName().toStdString() << " " << box->text().toStdString();
+  }
+  for (QLabel* label : t().findChildren<QLabel*>()) {
+    EXPECT_FALSE(label->text().contains("NaN") || label->text().contains("inf", Qt::CaseInsensitive))
+        << label->objectName().toStdString() << " " << label->text().toStdString();
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
 TEST_F(Flight, EscapeFliesOutOfSight) {
   enter("35", "137", "0", "12", "30", "0");
   launch();
