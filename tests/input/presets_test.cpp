@@ -108,6 +108,16 @@ TEST(ShippedPresets, DoWhatTheirNamesPromise) {
     for (const auto& m : dialogs.messages) o.messages.push_back(m.text);
     return o;
   };
+  // Latitude (deg) of the apogee: the argument of latitude there is the
+  // perigee's plus 180°, and sin(lat) = sin(i)·sin(u) on any inclined orbit.
+  // perigee_arg is the angle from the node to the start point and
+  // start_anomaly the start's true anomaly, so the perigee lies at their
+  // difference.
+  const auto apogeeLatitude = [](const SimState& s) {
+    const double rad = s.pi / 180;
+    const double u = (s.perigee_arg - s.start_anomaly + 180) * rad;
+    return std::asin(std::sin(s.inclination * rad) * std::sin(u)) / rad;
+  };
   const auto closed = [](const SimState& s, const Outcome& o) { return s.eccentricity < 1 && !o.collided; };
   const auto perigee = [](const SimState& s) { return s.semi_major * (1 - s.eccentricity); };
   const auto lowOrbit = [&](const SimState& s, const Outcome& o) {
@@ -131,7 +141,8 @@ TEST(ShippedPresets, DoWhatTheirNamesPromise) {
        [&](auto& s, auto& o) { return closed(s, o) && s.eccentricity < 0.001 && std::fabs(s.period - 86164) < 100; }},
       {"モルニア型軌道(傾斜角63.4°)",
        [&](auto& s, auto& o) {
-         return closed(s, o) && std::fabs(s.inclination - 63.4) < 0.1 && std::fabs(s.period - 43082) < 300;
+         return closed(s, o) && std::fabs(s.inclination - 63.4) < 0.1 && std::fabs(s.period - 43082) < 300 &&
+                apogeeLatitude(s) > 60;  // it dwells over the north
        }},
       {"逆行軌道(西向き打上げ)", [&](auto& s, auto& o) { return lowOrbit(s, o) && s.inclination > 90; }},
       {"赤道を東へ(傾斜角0°)", [&](auto& s, auto& o) { return lowOrbit(s, o) && s.inclination == 0; }},
