@@ -3,23 +3,36 @@
 # files and writes its element sets (TLE_Q7_1.txt, TLE_Q7_2.txt).
 # The directory is Q7SAT in the user's documents folder (Q7SAT_WORK_DIR
 # overrides it). It is seeded on every start; a preset file the user has
-# edited is never overwritten.
+# edited is never overwritten. When the directory cannot be made or seeded,
+# the user is told in a message box (a desktop start has no terminal).
 set -e
 here=$(dirname "$(readlink -f "$0")")
 prefix=$(dirname "$here")
+
+fail() {
+  echo "q7sat: $1" >&2
+  "$prefix/lib/q7sat/q7notice" "$1" >/dev/null 2>&1 || true
+  exit 1
+}
+
 docs=$(xdg-user-dir DOCUMENTS 2>/dev/null || true)
 if [ -z "$docs" ] || [ "$docs" = "$HOME" ]; then
   docs="$HOME/Documents"
 fi
 work="${Q7SAT_WORK_DIR:-$docs/Q7SAT}"
-mkdir -p "$work"
+reason=$(mkdir -p "$work" 2>&1) ||
+  fail "作業フォルダを作成できません。
+$work
+$reason"
 for f in "$prefix/share/q7sat/data/"*; do
   name=$(basename "$f")
   if [ "$name" = orbit_pa.csv ]; then
-    [ -e "$work/$name" ] || cp "$f" "$work/$name"
-  else
-    cp -f "$f" "$work/$name"
+    [ -e "$work/$name" ] && continue
   fi
+  reason=$(cp -f "$f" "$work/$name" 2>&1) ||
+    fail "作業フォルダにデータファイルを書き込めません。
+$work/$name
+$reason"
 done
 cd "$work"
 exec "$prefix/lib/q7sat/q7sat"

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The installed launcher, in a prefix of its own: it seeds the working
+# directory, keeps an edited preset file, and tells the user in a message box
+# when the working directory cannot be made.
+#   launcher_test.sh LAUNCHER
+set -euo pipefail
+launcher=$(readlink -f "$1")
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/bin" "$root/lib/q7sat" "$root/share/q7sat/data"
+cp "$launcher" "$root/bin/q7sat"
+printf 'shipped\n' > "$root/share/q7sat/data/orbit_pa.csv"
+printf 'globe\n' > "$root/share/q7sat/data/planets2.csv"
+# Stand-ins for the program and the message box: they note what they were given.
+cat > "$root/lib/q7sat/q7sat" <<'SH'
+#!/bin/sh
+pwd > "$Q7_TEST_LOG"
+SH
+cat > "$root/lib/q7sat/q7notice" <<'SH'
+#!/bin/sh
+printf '%s' "$1" > "$Q7_TEST_NOTICE"
+SH
+chmod +x "$root/bin/q7sat" "$root/lib/q7sat/q7sat" "$root/lib/q7sat/q7notice"
+export Q7_TEST_LOG="$root/started" Q7_TEST_NOTICE="$root/notice"
+failures=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi; }
+
+# A working directory is made and seeded; an edited preset file stays.
+work="$root/home/Documents/Q7SAT"
+mkdir -p "$work"
+printf 'edited\n' > "$work/orbit_pa.csv"
+HOME="$root/home" Q7SAT_WORK_DIR="$work" "$root/bin/q7sat"
+check "the program starts in the working directory" '[ "$(cat "$root/started")" = "$work" ]'
+check "the data files are copied" '[ "$(cat "$work/planets2.csv")" = globe ]'
+check "an edited preset file is kept" '[ "$(cat "$work/orbit_pa.csv")" = edited ]'
+check "no message" '[ ! -e "$root/notice" ]'
+
+# A working directory under a plain file cannot be made, even by root.
+rm -f "$root/started"
+printf 'x' > "$root/file"
+set +e
+HOME="$root/home" Q7SAT_WORK_DIR="$root/file/Q7SAT" "$root/bin/q7sat" 2>/dev/null
+status=$?
+set -e
+check "the launcher fails" '[ "$status" -ne 0 ]'
+check "the program is not started" '[ ! -e "$root/started" ]'
+check "the user is told why, in Japanese, with the folder" \
+  'grep -q "作業フォルダを作成できません。" "$root/notice" && grep -q "$root/file/Q7SAT" "$root/notice"'
+
+echo "launcher: $failures failed"
+[ "$failures" -eq 0 ]
