@@ -103,6 +103,57 @@ TEST_F(GlobeFile, CornersLandWhereTheViewPutsThem) {
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(s.globe_faces[static_cast<size_t>(k)][6], 0);
 }
 
+TEST_F(GlobeFile, ViewPointTurnsTheModel) {
+  // The pyramid's corners seen from other view points, worked out by hand:
+  // the model is turned by −lon about its y axis, then by lat about x.
+  //  - from (0°, 90°E) the corner (100, 0, 0) (longitude 90° E on the
+  //    equator) faces the viewer: (0, 0, 100); the apex (0, 0, 100) goes to
+  //    the left edge: (−100, 0, 0);
+  //  - from (30°N, 0°) the apex (0, 0, 100) lies below the centre:
+  //    (0, −100·sin 30°, 100·cos 30°).
+  const std::string path = write(kPyramid);
+  struct Case {
+    double lat, lon;
+    int vertex;  // from 1
+    double x, y, z;
+  };
+  const Case cases[] = {
+      {0, 90, 2, 0, 0, 100},
+      {0, 90, 1, -100, 0, 0},
+      {0, -90, 4, 0, 0, 100},
+      {30, 0, 1, 0, -50, 100 * std::sqrt(3.0) / 2},
+      {-30, 0, 1, 0, 50, 100 * std::sqrt(3.0) / 2},
+  };
+  for (const Case& c : cases) {
+    wframe(s, kSurfaceVPoint, c.lat, c.lon, false, out, path);
+    const auto& w = s.globe_view[static_cast<size_t>(c.vertex)];
+    EXPECT_NEAR(w[0], c.x, 1e-9) << c.lat << ", " << c.lon << " vertex " << c.vertex;
+    EXPECT_NEAR(w[1], c.y, 1e-9) << c.lat << ", " << c.lon << " vertex " << c.vertex;
+    EXPECT_NEAR(w[2], c.z, 1e-9) << c.lat << ", " << c.lon << " vertex " << c.vertex;
+  }
+}
+
+TEST_F(GlobeFile, EveryEdgeOfAVisibleFaceIsDrawnAndEdgeOnFacesAreVisible) {
+  // A square face toward the viewer gives its four edges, the closing one
+  // (last corner back to the first) included.
+  wframe(s, kSurfaceVPoint, 0, 0, false, out,
+         write("4,0,0\n-50,-50,100\n50,-50,100\n50,50,100\n-50,50,100\n1,0,0,0,0\n4,0,1,2,3\n"));
+  ASSERT_EQ(out.size(), 4U);
+  const double C = s.vpoint_c;
+  const double K = s.earth_radius * s.vpoint_scale / 100;
+  EXPECT_NEAR(out[3].x1, C - 50 * K, kPxTol);  // (-50, 50) back to (-50, -50)
+  EXPECT_NEAR(out[3].y1, C - 50 * K, kPxTol);
+  EXPECT_NEAR(out[3].x2, C - 50 * K, kPxTol);
+  EXPECT_NEAR(out[3].y2, C + 50 * K, kPxTol);
+  // A face seen exactly edge-on (its normal at 90° to the line of sight)
+  // counts as facing the viewer.
+  s.globe_vertex_count = 0;  // read the next model
+  wframe(s, kSurfaceVPoint, 0, 0, false, out,
+         write("3,0,0\n0,0,100\n0,100,100\n0,0,0\n1,0,0,0,0\n3,0,1,2,0\n"));
+  EXPECT_EQ(s.globe_faces[1][6], 0);
+  EXPECT_EQ(out.size(), 3U);
+}
+
 TEST_F(GlobeFile, NorthPoleSeenFromAbove) {
   wframe(s, kSurface3D, 90, 0, false, out, write(kPyramid));
   // (0, 100, 0) is now at the centre of pic3D.

@@ -62,6 +62,45 @@ TEST_F(Orbit, QuarterTurnNorthwardReachesThePole) {
   EXPECT_NEAR(lon, 180, 1e-6);
 }
 
+TEST_F(Orbit, ViewPointTurnsThe3DView) {
+  // A satellite over (lat, lon) on a radius r, seen from the view point. By
+  // hand, with the frame's x = r·cos(lat)·sin(lon), y = r·sin(lat),
+  // z = r·cos(lat)·cos(lon) and the view turned by −view_lon about y, then
+  // by view_lat about x:
+  //  - over (0°, 90°E) seen from (0°, 90°E): straight below the viewer, at the
+  //    centre, in front (z = +r);
+  //  - over (0°, 0°) seen from (30°N, 0°): x 0, y = −r·sin 30° (below the
+  //    centre on the screen), z = r·cos 30°;
+  //  - over (0°, 0°) seen from (0°, 90°E): x = −r (left edge), z = 0.
+  struct Case {
+    double siteLat, siteLon, viewLat, viewLon;
+    double x, y, z;  // km, the view frame
+  };
+  const double r = 7000;
+  const Case cases[] = {
+      {0, 90, 0, 90, 0, 0, r},
+      {0, 0, 30, 0, 0, -r * 0.5, r * std::sqrt(3.0) / 2},
+      {0, 0, 0, 90, -r, 0, 0},
+      {0, -90, 0, -90, 0, 0, r},
+  };
+  for (const Case& c : cases) {
+    s.site_lat = c.siteLat;
+    s.site_lon = c.siteLon;
+    s.launch_azimuth = 0;
+    s.view_lat = c.viewLat;
+    s.view_lon = c.viewLon;
+    double lat = 0;
+    double lon = 0;
+    const OrbitPlot plot = place(0, r, 0, lat, lon);
+    EXPECT_NEAR(s.sat_view_xyz[1], c.x, 1e-6) << c.siteLon << " seen from " << c.viewLat << ", " << c.viewLon;
+    EXPECT_NEAR(s.sat_view_xyz[2], c.y, 1e-6) << c.siteLon << " seen from " << c.viewLat << ", " << c.viewLon;
+    EXPECT_NEAR(s.sat_view_xyz[3], c.z, 1e-6) << c.siteLon << " seen from " << c.viewLat << ", " << c.viewLon;
+    ASSERT_FALSE(plot.behind);
+    EXPECT_NEAR(plot.x3, s.view3d_c + c.x * s.view3d_scale, kPxTol);
+    EXPECT_NEAR(plot.y3, s.view3d_c - c.y * s.view3d_scale, kPxTol);
+  }
+}
+
 TEST_F(Orbit, MapPlacesTheEquatorTwoRowsUp) {
   const MapPoint m = mapPosition(s, 0, 0);
   EXPECT_EQ(m.x, s.map_cx);

@@ -70,6 +70,39 @@ TEST_F(Tick, IntegrationFollowsTheOrbitEquation) {
   EXPECT_NEAR(s.orbit_angle > 180 ? s.orbit_angle - 360 : s.orbit_angle, 0, 1.0);  // deg
 }
 
+TEST_F(Tick, EachStepHoldsTheRadiusOfItsStart) {
+  // With r held over a step, x'' = −ω²x with ω² = gm/r³ is linear, and one
+  // classical Runge–Kutta step of y' = Ay is the Taylor polynomial of e^{hA}
+  // to fourth order. For this A, (hA)² = −z²I with z = ωh, which gives by hand
+  //   x₊ = x·(1 − z²/2 + z⁴/24) + h·v·(1 − z²/6)
+  //   v₊ = v·(1 − z²/2 + z⁴/24) − ω²h·x·(1 − z²/6).
+  // One tick from the perigee of the default launch, where the held radius
+  // matters most, computed this way, is what integrate() must give.
+  launch(35, 137, 0, 10, 30, 0);
+  const double h = s.interval_ms / 1000;
+  double x = s.plane_x, y = s.plane_y, vx = s.plane_vx, vy = s.plane_vy;
+  for (int i = 0; i < static_cast<int>(s.steps_per_tick); ++i) {
+    const double r = std::hypot(x, y);
+    const double w2 = s.gm / (r * r * r);
+    const double z2 = w2 * h * h;
+    const double a = 1 - z2 / 2 + z2 * z2 / 24;
+    const double b = 1 - z2 / 6;
+    const double nx = x * a + h * vx * b, ny = y * a + h * vy * b;
+    vx = vx * a - w2 * h * x * b;
+    vy = vy * a - w2 * h * y * b;
+    x = nx;
+    y = ny;
+  }
+  ASSERT_FALSE(integrate(s));
+  // Rounding alone parts the two by about 1e-11 km and 1e-14 km/s over the
+  // tick; recomputing r inside the step parts them by some 3e-9 km and
+  // 1e-9 km/s.
+  EXPECT_NEAR(s.plane_x, x, 2e-10);  // km
+  EXPECT_NEAR(s.plane_y, y, 2e-10);
+  EXPECT_NEAR(s.plane_vx, vx, 1e-12);  // km/s
+  EXPECT_NEAR(s.plane_vy, vy, 1e-12);
+}
+
 TEST_F(Tick, OrbitAngleQuadrants) {
   s.sat_radius = 7000;
   s.plane_x = 7000;
