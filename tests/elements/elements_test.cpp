@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/NumberText.h"
 #include "state/start.h"
@@ -52,6 +53,26 @@ TEST_F(Elements, EarthTurnOfTheDefaultLaunch) {
   EXPECT_NEAR(s.launch_azimuth, 28.943503, 5e-7);
   EXPECT_EQ(s.launch_elevation, 0);
   EXPECT_EQ(formatNumber(s.launch_azimuth, "##0.000"), "28.944");
+}
+
+TEST_F(Elements, EarthTurnKeepsTheLaunchDirectionsHemisphere) {
+  // The ground speed plus the Earth's eastward speed, summed as vectors
+  // (east, north) and turned back into an azimuth with atan2: a southward
+  // launch stays southward (azimuth above 180).
+  for (double az : {0.0, 30.0, 150.0, 200.0, 250.0, 270.0, 300.0, 350.0}) {
+    s.site_lat = 35;
+    s.launch_speed = 8;
+    s.launch_azimuth = az;
+    s.launch_elevation = 0;
+    const double rad = s.pi / 180;
+    const double east = 8 * std::cos(az * rad) + s.rotation_speed * std::cos(35 * rad);
+    const double north = 8 * std::sin(az * rad);
+    double expected = std::atan2(north, east) / rad;
+    if (expected < 0) expected += 360;
+    addEarthTurn(s);
+    EXPECT_NEAR(s.launch_azimuth, expected, 1e-9) << az;
+    EXPECT_NEAR(s.launch_speed, std::hypot(east, north), 1e-12) << az;
+  }
 }
 
 TEST_F(Elements, EarthTurnTiltsAVerticalLaunch) {
@@ -154,9 +175,14 @@ TEST_F(Elements, CircularSpeedGivesACircle) {
   conicFromStart(s);
   EXPECT_NEAR(s.semi_latus, r, 1e-9);
   EXPECT_NEAR(s.eccentricity, 0, 1e-12);
-  // With L set exactly to r, S is 0 and the anomaly 0.
-  s.semi_latus = r;
-  EXPECT_EQ(s.start_anomaly == 0 || s.start_anomaly == 180, true);
+  // With L exactly r, S is 0: the anomaly is 0 and e is 0. gm = r·v² with
+  // r = 7000 and v = 7.5 makes L = (r·v)²/gm = 7000 exactly in doubles.
+  s.gm = 7000 * 7.5 * 7.5;
+  s.launch_speed = 7.5;
+  conicFromStart(s);
+  EXPECT_EQ(s.semi_latus, r);
+  EXPECT_EQ(s.start_anomaly, 0);
+  EXPECT_EQ(s.eccentricity, 0);
 }
 
 TEST_F(Elements, SlowLaunchStartsAtApogee) {
@@ -200,8 +226,10 @@ TEST_F(Elements, QVsetReachesTheTargetApogee) {
 // independently from the launch direction.
 TEST_F(Elements, NodeAndAngleAgreeWithTheAngularMomentum) {
   const double pi = s.pi;
+  std::vector<double> azimuths = {90, 270};  // due north and south have branches of their own
+  for (double az = 5; az < 360; az += 20) azimuths.push_back(az);
   for (double lat : {-50.0, -20.0, 0.0, 20.0, 50.0}) {
-    for (double az = 5; az < 360; az += 20) {
+    for (double az : azimuths) {
       determine(6678, 7.8, 0, az, lat, 30);
       // Start point and horizontal velocity in the frame x 90°E, y north, z 0°E.
       const double la = lat * pi / 180;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "elements/elements.h"
+#include "elements/launch.h"
 #include "elements/tle.h"
 #include "input/para_chk2.h"
 #include "platform/NumberText.h"
@@ -94,6 +95,60 @@ TEST_F(Stage2, NodeOnTheTurnedEarth) {
   EXPECT_NEAR(s.site_lat, 0, 1e-9);
   EXPECT_NEAR(s.node_lon, -170 + 360, 1e-9);  // due east at the equator: node at −170
   EXPECT_NEAR(s.site_alt, r - 6378, 1e-9);
+}
+
+TEST_F(Stage2, NodeFollowsTheEarthsTurnInItsDirection) {
+  // The Earth turns east, so a point fixed in space drifts west over the
+  // ground: after a quarter of a sidereal day (earth_angle 90°) a satellite
+  // over inertial longitude 10° stands over 10° − 90° = −80°, and a due-east
+  // burn at the equator puts the node there (280°). Turning the wrong way
+  // would give 100°.
+  struct Case {
+    double time;   // s after launch
+    double angle;  // earth_angle, deg
+    double node;   // deg
+  };
+  const Case cases[] = {{21540, 90, 280}, {64620, 270, 100}, {7180, 30, 340}};
+  for (const Case& c : cases) {
+    s.sim_time = c.time;
+    const double r = 7000;
+    s.sat_radius = r;
+    s.sat_inertial_xyz = {0, r * std::sin(10 * s.pi / 180), 0, r * std::cos(10 * s.pi / 180)};
+    s.launch_speed = 7.8;
+    s.launch_azimuth = 0;
+    s.launch_elevation = 0;
+    furtherStage(s, dialogs, false);
+    EXPECT_NEAR(s.earth_angle, c.angle, 1e-9) << c.time;
+    EXPECT_NEAR(s.node_lon, c.node, 1e-9) << c.time;
+  }
+}
+
+TEST_F(Stage2, TargetApogeeSpeedIsNotAppliedToAnOpenOrbit) {
+  // 12 km/s at 8000 km is above the escape speed √(2·gm/r) ≈ 9.98 km/s.
+  s.sat_inertial_xyz = {0, 0, 0, 8000};
+  s.launch_speed = 12;
+  s.launch_azimuth = 0;
+  s.launch_elevation = 0;
+  s.target_apogee = 42164;
+  const FurtherStage out = furtherStage(s, dialogs, true);
+  EXPECT_FALSE(out.speedTexts);
+  EXPECT_EQ(s.launch_speed, 12);
+  EXPECT_GT(s.eccentricity, 1);
+  EXPECT_EQ(message(), "衛星軌道が双曲線です。");
+  // The same for the first stage's target-apogee box.
+  SimState f;
+  startState(f);
+  f.site_lat = 35;
+  f.site_lon = 137;
+  f.site_alt = 300;
+  f.launch_speed = 12;
+  f.launch_azimuth = 30;
+  f.launch_elevation = 0;
+  f.target_apogee = 42164;
+  const FirstStage first = firstStage(f, dialogs, true);
+  EXPECT_EQ(f.launch_speed, 12);
+  EXPECT_EQ(first.txtIV, "12.000");
+  EXPECT_GT(f.eccentricity, 1);
 }
 
 TEST_F(Stage2, CircularAndTargetSpeeds) {

@@ -221,6 +221,39 @@ TEST_F(FurtherStage, BurnIntoTheEarthEndsTheFlight) {
   EXPECT_TRUE(p().cmdOK->isEnabled());
 }
 
+TEST_F(FurtherStage, AnOpenOrbitBurnSavesNothingAndDrawsNoBlueTrack) {
+  reachFirePoint();
+  const auto blue = [this] {
+    const QImage& img = t().picMap->canvas();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+      for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0x0000FF ? 1 : 0;
+    }
+    return n;
+  };
+  const int before = blue();
+  w().txtVelocityN->setText("15");
+  w().chkTLE->setChecked(true);
+  w().cmdOK->click();
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text, "衛星軌道が双曲線です。");
+  EXPECT_FALSE(std::filesystem::exists(folder / "TLE_Q7_2.txt"));
+  EXPECT_FALSE(t().shaMap2->isVisible()) << "no blue marker for an open orbit";
+  EXPECT_EQ(blue(), before) << "no orbit equation is drawn for an open orbit";
+  EXPECT_TRUE(t().tmrTrace->isActive());
+}
+
+TEST_F(FurtherStage, ElementSetsOnlyWhenAsked) {
+  launch();  // TLE作成 left unchecked
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  countdown();
+  reachFirePoint();
+  w().chkCircle->click();
+  w().cmdOK->click();
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
 TEST_F(FurtherStage, SecondLegStopsAtItsApogee) {
   reachFirePoint();
   w().txtVelocityN->setText("8.5");

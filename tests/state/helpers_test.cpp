@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <cmath>
 
 #include "support/FakeServices.h"
@@ -90,13 +92,21 @@ TEST(DTSet, ReadsTheClockIntoParts) {
   EXPECT_EQ(s.time_parts, (std::array<std::int16_t, 4>{0, 13, 5, 42}));
 }
 
-TEST(DTSet, SystemClockIsSane) {
+TEST(DTSet, SystemClockReadsTheLocalTime) {
+  // The parts agree with the C library's local time, read just before or
+  // just after (a second may turn in between).
+  const auto parts = [](std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return std::array<int, 6>{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  };
+  const std::time_t before = std::time(nullptr);
   SimState s;
   DT_set(s, SystemClock());
-  EXPECT_GE(s.date_parts[1], 2024);
-  EXPECT_GE(s.date_parts[2], 1);
-  EXPECT_LE(s.date_parts[2], 12);
-  EXPECT_LE(s.time_parts[1], 23);
+  const std::time_t after = std::time(nullptr);
+  const std::array<int, 6> read = {s.date_parts[1], s.date_parts[2], s.date_parts[3],
+                                   s.time_parts[1], s.time_parts[2], s.time_parts[3]};
+  EXPECT_TRUE(read == parts(before) || read == parts(after));
 }
 
 }  // namespace
