@@ -1,15 +1,53 @@
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QIcon>
 #include <QUrl>
+#include <algorithm>
 
+#include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Q7Application.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtLauncher.h"
 #include "shell/Q7App.h"
+#include "shell/placement.h"
+
+namespace {
+
+/// Chooses the scale of every window before the application starts: the
+/// setting ui_scale (larger for projectors, smaller for small screens), but
+/// never so large that the trace window, the largest, leaves the screen's
+/// free area (panels and taskbars excluded). The scale multiplies one the
+/// desktop asks for through QT_SCALE_FACTOR.
+void chooseScale(int argc, char** argv) {
+  double wanted = 1;
+  const std::string text = q7::setting("ui_scale");
+  if (q7::isNumeric(text) && q7::leadingNumber(text) > 0) wanted = q7::leadingNumber(text);
+  wanted = std::clamp(wanted, q7::kSmallestUiScale, q7::kLargestUiScale);
+  bool set = false;
+  double desktop = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
+  if (!set || desktop <= 0) desktop = 1;
+  q7::ScreenRect free;
+  {
+    // A first look at the screen, in the desktop's own scale.
+    int probeArgc = 1;
+    QGuiApplication probe(probeArgc, argv);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect r = screen->availableGeometry();
+      free = {r.x(), r.y(), r.width(), r.height()};
+    }
+  }
+  (void)argc;
+  const double scale = q7::scaleToFit(wanted, free, q7::kLargestWindowOuter.w, q7::kLargestWindowOuter.h);
+  if (scale != 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(desktop * scale, 'g', 6));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  chooseScale(argc, argv);
   q7::Q7Application application(argc, argv);
   q7::installFontSubstitutions();
   QApplication::setWindowIcon(QIcon(":/pictures/q7sat.png"));

@@ -19,6 +19,7 @@ class SilentDialogs : public Dialogs {
     if (print_) std::fprintf(stderr, "message: %s\n", text.c_str());
   }
   std::string input(const std::string&, const std::string&) override { return {}; }
+  bool confirm(const std::string&, const std::string&) override { return true; }
   void beep() override {}
 
  private:

@@ -56,9 +56,10 @@ frmVPoint::frmVPoint(Q7App& app, QWidget* parent) : QWidget(parent, Qt::Window),
     txtLongitude[i] = designTextBox(this, name.c_str(), {kTripleLeft[i], 240, 33, 18}, tips[i], boxFont);
   }
 
-  cmdSet = designButton(this, "cmdSet", {16, 272, 57, 25}, "set", "", controlFont);
-  cmdReset = designButton(this, "cmdReset", {80, 272, 57, 25}, "reset", "", controlFont);
-  cmdClose = designButton(this, "cmdClose", {144, 272, 57, 25}, "close", "", controlFont);
+  cmdSet = designButton(this, "cmdSet", {16, 272, 57, 25}, "set", "表示中の経度を視点に設定", controlFont);
+  cmdReset = designButton(this, "cmdReset", {80, 272, 57, 25}, "reset", "視点の経度に戻す", controlFont);
+  cmdClose = designButton(this, "cmdClose", {144, 272, 57, 25}, "close", "視点ウィンドウを閉じる", controlFont);
+  for (QLineEdit* t : txtLongitude) showNumbersHalfWidth(t);
 
   txtComment = new QPlainTextEdit(this);
   txtComment->setObjectName("txtComment");

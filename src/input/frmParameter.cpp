@@ -1,7 +1,10 @@
 #include "input/frmParameter.h"
 
 #include <QCloseEvent>
+#include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <algorithm>
 #include <QLineEdit>
 
 #include "globe/frmVPoint.h"
@@ -105,13 +108,14 @@ frmParameter::frmParameter(Q7App& app, QWidget* parent) : QDialog(parent), app_(
   lblVLongitude = designLabel(fraView, "lblVLongitude", {16, 48, 97, 17}, "経度（度・分・秒） =", fonts.label);
   txtVLongitude = triple(fraView, "txtVLongitude", 48, "-180～180度", fonts.window);
 
-  cmdExplan = designButton(this, "cmdExplan", {16, 352, 57, 25}, "explan", "", fonts.control);
+  cmdExplan = designButton(this, "cmdExplan", {16, 352, 57, 25}, "explan", "軌道の解説を開く", fonts.control);
   cmdConfirm = designButton(this, "cmdConfirm", {80, 352, 57, 25}, "view", "視点の確認", fonts.control);
-  cmdReset = designButton(this, "cmdReset", {144, 352, 57, 25}, "reset", "", fonts.control);
-  cmdOK = designButton(this, "cmdOK", {208, 352, 65, 25}, "OK", "", fonts.control);
-  cmdHelp = designButton(this, "cmdHelp", {16, 384, 57, 25}, "help", "", fonts.control);
-  cmdVersion = designButton(this, "cmdVersion", {80, 384, 57, 25}, "version", "", fonts.control);
-  cmdQuit = designButton(this, "cmdQuit", {208, 384, 65, 25}, "quit", "", fonts.control);
+  cmdReset = designButton(this, "cmdReset", {144, 352, 57, 25}, "reset", "入力値を既定値に戻す", fonts.control);
+  cmdOK = designButton(this, "cmdOK", {208, 352, 65, 25}, "OK", "入力値で打上げ", fonts.control);
+  cmdHelp = designButton(this, "cmdHelp", {16, 384, 57, 25}, "help", "操作説明書を開く", fonts.control);
+  cmdVersion = designButton(this, "cmdVersion", {80, 384, 57, 25}, "version", "バージョン情報", fonts.control);
+  cmdQuit = designButton(this, "cmdQuit", {208, 384, 65, 25}, "quit", "プログラムを終了", fonts.control);
+  for (QLineEdit* t : numberBoxes()) showNumbersHalfWidth(t);
   cmdConfirm->setDefault(true);
 
   connect(chkQV, &QCheckBox::clicked, this, &frmParameter::chkQV_Click);
@@ -171,6 +175,8 @@ void frmParameter::cmdConfirm_Click() {
   cmdReset->setEnabled(false);
   cmdOK->setEnabled(false);
   v.show();
+  v.activateWindow();
+  v.txtLongitude[0]->setFocus();
 }
 
 void frmParameter::cmdOK_Click() { app_.firstStageOK(); }
@@ -179,7 +185,29 @@ void frmParameter::cmdVersion_Click() { app_.showAbout(); }
 
 void frmParameter::cmdQuit_Click() { app_.quit(); }
 
-void frmParameter::cmbOrbit_Click(int item) { app_.choosePreset(item); }
+void frmParameter::cmbOrbit_Click(int item) {
+  app_.choosePreset(item);
+  // A long name shows its start, not its end, in the narrow box.
+  cmbOrbit->lineEdit()->setCursorPosition(0);
+}
+
+std::vector<QLineEdit*> frmParameter::numberBoxes() const {
+  std::vector<QLineEdit*> boxes;
+  for (const auto* triple : {&txtLatitude, &txtLongitude, &txtVLatitude, &txtVLongitude}) {
+    boxes.insert(boxes.end(), triple->begin(), triple->end());
+  }
+  for (QLineEdit* t : {txtAltitude, txtVelocity, txtAzimuth, txtElevation}) boxes.push_back(t);
+  return boxes;
+}
+
+void frmParameter::fitPresetList() {
+  // The open list is as wide as its longest name (the closed box keeps its
+  // design width).
+  const QFontMetrics metrics(cmbOrbit->view()->font());
+  int widest = 0;
+  for (int i = 0; i < cmbOrbit->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(cmbOrbit->itemText(i)));
+  cmbOrbit->view()->setMinimumWidth(widest + 2 * cmbOrbit->view()->frameWidth() + 24);
+}
 
 void frmParameter::cmdAzimuth_Click() { app_.showAzimuth(); }
 
@@ -190,7 +218,13 @@ void frmParameter::cmdHelp_Click() { app_.openDocuments(kHelpDocuments); }
 void frmParameter::cmdExplan_Click() { app_.openDocuments(kExplanDocuments); }
 
 void frmParameter::closeEvent(QCloseEvent* event) {
-  // This window lives for the whole run: closing it ends the program.
+  // This window lives for the whole run: closing it ends the program. During
+  // a flight that would lose the flight, so the user is asked first.
+  if (app_.flightOpen() && !app_.quitRequested() &&
+      !app_.dialogs().confirm("飛行中です。プログラムを終了しますか？", "Q7 SAT")) {
+    event->ignore();
+    return;
+  }
   event->accept();
   app_.quit();
 }

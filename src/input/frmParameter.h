@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
+#include <vector>
 
 #include "state/init.h"
 
@@ -30,6 +31,11 @@ class frmParameter : public QDialog {
   /// Reads and checks the entries into the state: 0 valid, 1 rejected (its
   /// message shown).
   std::int16_t para_chk();
+
+  /// Every box that takes a number.
+  std::vector<QLineEdit*> numberBoxes() const;
+  /// Sizes the open preset list to its longest name.
+  void fitPresetList();
 
   // Handlers.
   void chkQV_Click();

@@ -33,8 +33,8 @@ QGroupBox* frame(QWidget* parent, const char* name, QRect place, const char* cap
   return designFrame(parent, name, place, caption, designFont(kPGothic, 9, true));
 }
 
-QPushButton* button(QWidget* parent, const char* name, QRect place, const char* caption) {
-  return designButton(parent, name, place, caption, "", designFont(kGothic, 9, true));
+QPushButton* button(QWidget* parent, const char* name, QRect place, const char* caption, const char* tip) {
+  return designButton(parent, name, place, caption, tip, designFont(kGothic, 9, true));
 }
 
 }  // namespace
@@ -66,8 +66,9 @@ frmParameter2::frmParameter2(Q7App& app, QWidget* parent) : QDialog(parent), app
   chkBQ = check(fraNew, "chkBQ", {16, 120, 177, 12}, "遠点距離創出速度", "遠点距離創出速度の設定");
   chkTLE = check(fraNew, "chkTLE", {16, 136, 177, 12}, "TLE作成", "軌道要素ﾃﾞｰﾀのﾌｧｲﾙ保存");
 
-  cmdCancel = button(this, "cmdCancel", {32, 304, 73, 25}, "cancel");
-  cmdOK = button(this, "cmdOK", {136, 304, 73, 25}, "OK");
+  cmdCancel = button(this, "cmdCancel", {32, 304, 73, 25}, "cancel", "点火せずに飛行を続ける");
+  cmdOK = button(this, "cmdOK", {136, 304, 73, 25}, "OK", "設定の速度で点火");
+  for (QLineEdit* t : {txtVelocityN, txtAzimuthN, txtElevationN}) showNumbersHalfWidth(t);
   cmdOK->setDefault(true);
 
   connect(chkCircle, &QCheckBox::clicked, this, &frmParameter2::chkCircle_Click);

@@ -14,6 +14,9 @@ class Dialogs {
   virtual void message(const std::string& text, MsgIcon icon, const std::string& title) = 0;
   /// An input box with an empty default; the text entered, "" on Cancel.
   virtual std::string input(const std::string& prompt, const std::string& title) = 0;
+  /// A question box with "はい" and "いいえ"; true for yes. "いいえ" is
+  /// the default, so a stray Enter changes nothing.
+  virtual bool confirm(const std::string& text, const std::string& title) = 0;
   virtual void beep() = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "shell/Q7App.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 
 #include "elements/elements.h"
@@ -17,6 +19,7 @@
 #include "platform/Version.h"
 #include "shell/Documents.h"
 #include "shell/frmLaunch.h"
+#include "shell/placement.h"
 #include "shell/verchk.h"
 #include "platform/TextFile.h"
 #include "platform/qt/PictureBox.h"
@@ -125,6 +128,7 @@ void Q7App::Main() {
     dialogs_.message("衛星軌道設定ﾊﾟﾗﾒｰﾀｰがありません。", MsgIcon::Warning, "exclamation");
   }
   p.cmbOrbit->setToolTip(qs(presetTooltip(state_)));
+  p.fitPresetList();
   setGeometry(state_, kPicVPoint, kPic3D, kPic2D, kPicMap, kPic3DZoom, kPicSatView);
   vpointWindow();
   traceWindow();
@@ -135,6 +139,7 @@ void Q7App::Main() {
   if (!splashEnabled) {
     splashDone_ = true;
     p.show();
+    p.txtLatitude[0]->setFocus();
     return;
   }
   launchWindow().lblSatellite->setText(
@@ -190,6 +195,7 @@ void Q7App::afterSplash() {
   if (quitRequested_) return;
   if (versionCheck) verchk(kVersionListName, versionListPath, dialogs_);
   parameterWindow().show();
+  parameterWindow().txtLatitude[0]->setFocus();
 }
 
 void Q7App::showAzimuth() {
@@ -235,6 +241,8 @@ void Q7App::openDocuments(const std::vector<std::string>& paths) {
 void Q7App::choosePreset(int item) {
   frmParameter& p = parameterWindow();
   p.setEntries(q7::choosePreset(state_, item, p.entries()));
+  // The count, then the whole name of the preset picked.
+  p.cmbOrbit->setToolTip(qs(presetTooltip(state_)) + "\n" + p.cmbOrbit->itemText(item));
 }
 
 void Q7App::init() {
@@ -400,16 +408,16 @@ bool Q7App::drawOrbitEquation(double rho) {
 void Q7App::showElements() {
   frmTrace& t = traceWindow();
   const ElementTexts e = elementTexts(state_);
-  t.txtE->setText(qs(e.txtE));
-  t.txtA->setText(qs(e.txtA));
-  t.txtB->setText(qs(e.txtB));
-  t.txtL->setText(qs(e.txtL));
-  t.txtQ->setText(qs(e.txtQ));
-  t.txtINC->setText(qs(e.txtINC));
-  t.txtLAN->setText(qs(e.txtLAN));
-  t.txtPER->setText(qs(e.txtPER));
-  t.txtPeriod->setText(qs(e.txtPeriod));
-  for (size_t i = 0; i < 3; ++i) t.txtP[i]->setText(qs(e.txtP[i]));
+  t.showValue(t.txtE, e.txtE);
+  t.showValue(t.txtA, e.txtA);
+  t.showValue(t.txtB, e.txtB);
+  t.showValue(t.txtL, e.txtL);
+  t.showValue(t.txtQ, e.txtQ);
+  t.showValue(t.txtINC, e.txtINC);
+  t.showValue(t.txtLAN, e.txtLAN);
+  t.showValue(t.txtPER, e.txtPER);
+  t.showValue(t.txtPeriod, e.txtPeriod);
+  for (size_t i = 0; i < 3; ++i) t.showValue(t.txtP[i], e.txtP[i]);
 }
 
 void Q7App::writeElementSet(int stage) {
@@ -420,6 +428,34 @@ void Q7App::writeElementSet(int stage) {
                          describe(e) + ")",
                      MsgIcon::Error, "error");
   }
+}
+
+bool Q7App::flightOpen() const { return trace_ && trace_->isVisible(); }
+
+void Q7App::showBesideTrace(QWidget& window) {
+  if (!window.isVisible() && trace_) {
+    const QRect frame = trace_->frameGeometry();
+    const QRect inner = trace_->geometry();
+    // The small window is not decorated yet: take the trace window's frame.
+    const int side = inner.x() - frame.x();
+    const int top = inner.y() - frame.y();
+    const QRect free = trace_->screen()->availableGeometry();
+    const int slot = &window == zoom_.get() ? 1 : 0;
+    const ScreenRect place = besideTrace({frame.x(), frame.y(), frame.width(), frame.height()},
+                                         {free.x(), free.y(), free.width(), free.height()},
+                                         window.width() + 2 * side, window.height() + top + side, slot);
+    window.move(place.x, place.y);
+    // Kept above the trace window, which any click would otherwise raise
+    // over it.
+    window.winId();
+    trace_->winId();
+    if (window.windowHandle() != nullptr && trace_->windowHandle() != nullptr) {
+      window.windowHandle()->setTransientParent(trace_->windowHandle());
+    }
+  }
+  window.show();
+  window.raise();
+  window.activateWindow();
 }
 
 void Q7App::setFirstStageControlsEnabled(bool on) {
@@ -462,8 +498,8 @@ void Q7App::firstStageOK() {
   p.lblElevation->setToolTip(qs(first.elevationTip));
 
   frmTrace& t = traceWindow();
-  t.txtRV->setText(qs(first.txtRV));
-  t.txtIV->setText(qs(first.txtIV));
+  t.showValue(t.txtRV, first.txtRV);
+  t.showValue(t.txtIV, first.txtIV);
   t.tmrTrace->setInterval(static_cast<int>(state_.interval_ms));
   t.resetOptions();
   t.cmd3DZoom->setEnabled(false);
@@ -582,14 +618,14 @@ void Q7App::traceTick() {
   t.lblLatitudeR->setText(qs(texts.latitude));
   t.lblLongitude->setText(qs(texts.longitude));
   t.lblLongitudeR->setText(qs(texts.longitude));
-  t.txtVelocity->setText(qs(texts.velocity));
-  t.txtAltitude->setText(qs(texts.altitude));
-  t.txtR->setText(qs(texts.radius));
-  t.txtAngle->setText(qs(texts.angle));
-  t.txtFPA->setText(qs(texts.fpa));
-  t.txtAZM->setText(qs(texts.azm));
-  t.txtTime->setText(qs(texts.time));
-  for (size_t i = 0; i < 3; ++i) t.txtT[i]->setText(qs(texts.t[i]));
+  t.showValue(t.txtVelocity, texts.velocity);
+  t.showValue(t.txtAltitude, texts.altitude);
+  t.showValue(t.txtR, texts.radius);
+  t.showValue(t.txtAngle, texts.angle);
+  t.showValue(t.txtFPA, texts.fpa);
+  t.showValue(t.txtAZM, texts.azm);
+  t.showValue(t.txtTime, texts.time);
+  for (size_t i = 0; i < 3; ++i) t.showValue(t.txtT[i], texts.t[i]);
 
   if (state_.fire_point.empty()) return;
   if (state_.stage_state != 0 && state_.stage_state != 2) return;
@@ -611,14 +647,18 @@ void Q7App::traceTick() {
   w.txtElevationN->setText(qs(s2.elevationN));
   triggerBurn(state_);
   w.show();
+  // The window takes the focus on its first entry, its text selected for typing over.
+  w.activateWindow();
+  w.txtVelocityN->setFocus();
+  w.txtVelocityN->selectAll();
 }
 
 void Q7App::furtherStageOK(bool bqChecked, bool tleChecked) {
   frmTrace& t = traceWindow();
   const FurtherStage stage = furtherStage(state_, dialogs_, bqChecked);
   if (stage.speedTexts) {
-    t.txtIV->setText(qs(stage.txtIV));
-    t.txtRV->setText(qs(stage.txtRV));
+    t.showValue(t.txtIV, stage.txtIV);
+    t.showValue(t.txtRV, stage.txtRV);
   }
   t.resetOptions();
   const bool ellipse = state_.eccentricity < 1;
@@ -640,6 +680,7 @@ void Q7App::furtherStageOK(bool bqChecked, bool tleChecked) {
   t.resetOptions();
   t.cmdStop->setEnabled(true);
   t.cmd3DZoom->setEnabled(true);
+  t.cmdStop->setFocus();  // a second Enter pauses; it never closes the flight
   t.tmrTrace->start();
   t.shaMap->setVisible(true);
   t.shaMapR->setVisible(true);
@@ -653,6 +694,7 @@ void Q7App::furtherStageCancel() {
     trace_->resetOptions();
     trace_->cmdStop->setEnabled(true);
     trace_->cmd3DZoom->setEnabled(true);
+    trace_->cmdStop->setFocus();
     trace_->tmrTrace->start();
   }
   unloadParameter2();

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QVector>
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,8 @@ class Q7App {
   bool hasElevationWindow() const { return elevation_ != nullptr; }
   bool hasVPointWindow() const { return vpoint_ != nullptr; }
   bool hasTraceWindow() const { return trace_ != nullptr; }
+  /// A flight is open: the trace window is showing.
+  bool flightOpen() const;
   bool hasSatViewWindow() const { return satView_ != nullptr; }
   bool hasZoomWindow() const { return zoom_ != nullptr; }
   bool hasParameter2Window() const { return parameter2_ != nullptr; }
@@ -115,6 +118,11 @@ class Q7App {
   void furtherStageOK(bool bqChecked, bool tleChecked);
   /// Cancel of the further-stage window, or its frame's close control.
   void furtherStageCancel();
+
+  /// Shows the satellite view or the 3D zoom: on its first showing beside
+  /// the trace window (right of it, else left of it, the two one above the
+  /// other), kept above the trace window; an open one comes to the front.
+  void showBesideTrace(QWidget& window);
 
   /// Enables the first-stage controls that a flight disables.
   void enableFirstStageControls();

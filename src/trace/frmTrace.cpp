@@ -25,6 +25,11 @@ constexpr std::array<int, 3> kGridY = {73, 149, 225};   // latitudes 45, 0, −4
 constexpr std::array<const char*, 5> kOptionCaptions = {"即時点", "昇交点", "降交点", "遠地点", "近地点"};
 constexpr std::array<int, 5> kOptionLeft = {24, 80, 136, 192, 248};
 
+/// Where a value box keeps its design tooltip, the unit of its value.
+constexpr const char* kUnitProperty = "q7unit";
+
+QFont valueFont() { return designFont(kPGothic, 8.25, true); }
+
 /// A value box: borderless, right-aligned, button-face background, 8.25 pt bold.
 QLineEdit* valueBox(QWidget* parent, const QString& name, QRect place, const char* tip, QColor colour) {
   auto* t = new QLineEdit(parent);
@@ -33,9 +38,12 @@ QLineEdit* valueBox(QWidget* parent, const QString& name, QRect place, const cha
   t->setFrame(false);
   t->setReadOnly(true);
   t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  t->setFont(designFont(kPGothic, 8.25, true));
+  t->setFont(valueFont());
   t->setTextMargins(0, 0, 0, 0);
+  // Read-only values take no keyboard focus: Tab goes from control to control.
+  t->setFocusPolicy(Qt::NoFocus);
   if (*tip != '\0') t->setToolTip(u8(tip));
+  t->setProperty(kUnitProperty, u8(tip));
   QPalette pal = t->palette();
   pal.setColor(QPalette::Base, pal.color(QPalette::Button));
   pal.setColor(QPalette::Text, colour);
@@ -52,8 +60,8 @@ QLabel* valueLabel(QWidget* parent, const char* name, QRect place, const char* c
   return l;
 }
 
-QPushButton* button(QWidget* parent, const char* name, QRect place, const char* caption) {
-  return designButton(parent, name, place, caption, "", designFont(kPGothic, 9, true));
+QPushButton* button(QWidget* parent, const char* name, QRect place, const char* caption, const char* tip) {
+  return designButton(parent, name, place, caption, tip, designFont(kPGothic, 9, true));
 }
 
 void addGrid(PictureBox& pic) {
@@ -222,12 +230,12 @@ frmTrace::frmTrace(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
   chkShrink->setGeometry(24, 680, 130, 16);
   chkShrink->setChecked(true);
 
-  cmdSatView = button(this, "cmdSatView", {160, 664, 72, 25}, "sat view");
-  cmd3DZoom = button(this, "cmd3DZoom", {240, 664, 72, 25}, "3D zoom");
-  cmdStart = button(this, "cmdStart", {320, 664, 64, 25}, "start");
-  cmdStop = button(this, "cmdStop", {392, 664, 64, 25}, "stop");
-  cmdClose = button(this, "cmdClose", {464, 664, 64, 25}, "close");
-  cmdQuit = button(this, "cmdQuit", {536, 664, 64, 25}, "quit");
+  cmdSatView = button(this, "cmdSatView", {160, 664, 72, 25}, "sat view", "衛星から見た地球を表示");
+  cmd3DZoom = button(this, "cmd3DZoom", {240, 664, 72, 25}, "3D zoom", "視点から見た地球と衛星を拡大表示");
+  cmdStart = button(this, "cmdStart", {320, 664, 64, 25}, "start", "3 秒後に打上げ");
+  cmdStop = button(this, "cmdStop", {392, 664, 64, 25}, "stop", "飛行の一時停止と再開");
+  cmdClose = button(this, "cmdClose", {464, 664, 64, 25}, "close", "飛行を終えて軌道画面を閉じる");
+  cmdQuit = button(this, "cmdQuit", {536, 664, 64, 25}, "quit", "プログラムを終了");
   cmdClose->setDefault(true);
 
   tmrCD = new QTimer(this);
@@ -268,7 +276,15 @@ void frmTrace::resetOptions() {
   }
 }
 
+void frmTrace::showValue(QLineEdit* box, const std::string& text) {
+  const QString unit = box->property(kUnitProperty).toString();
+  setFittedText(box, QString::fromStdString(text), valueFont(), unit, unit);
+}
+
 void frmTrace::cmdStart_Click() {
+  // The focus moves to a harmless button before start is disabled, so that
+  // no key press lands on close; stop takes it once it is enabled.
+  if (cmdStart->hasFocus() || focusWidget() == nullptr) cmdSatView->setFocus();
   cmdStart->setEnabled(false);
   lblCD->setText("3");
   lblCD->show();
@@ -283,6 +299,7 @@ void frmTrace::tmrCD_Timer() {
     lblCD->hide();
     cmd3DZoom->setEnabled(true);
     cmdStop->setEnabled(true);
+    if (cmdSatView->hasFocus() || focusWidget() == nullptr || !focusWidget()->isEnabled()) cmdStop->setFocus();
     tmrTrace->start();
     shaMap->setVisible(true);
     shaMapR->setVisible(true);
@@ -331,12 +348,12 @@ void frmTrace::optStage2_Click(int index) {
 }
 
 void frmTrace::cmdSatView_Click() {
-  app_.satViewWindow().show();
+  app_.showBesideTrace(app_.satViewWindow());
   app_.state().satview_open = 1;
 }
 
 void frmTrace::cmd3DZoom_Click() {
-  app_.zoomWindow().show();
+  app_.showBesideTrace(app_.zoomWindow());
   app_.state().zoom_open = 1;
 }
 

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <array>
+#include <string>
 
 #include "platform/qt/PictureBox.h"
 
@@ -34,6 +35,9 @@ class frmTrace : public QDialog {
 
   /// Sets the five fire-point options off and blue.
   void resetOptions();
+  /// Shows a value in one of the value boxes, whole (a long value in a
+  /// smaller font, and in the tooltip).
+  void showValue(QLineEdit* box, const std::string& text);
 
   PictureBox* picMap;
   Shape* shaMap;

@@ -11,10 +11,25 @@ program_dir=$(cd "$1" && pwd)
 data_dir=$(cd "$2" && pwd)
 artifacts=$(mkdir -p "$3" && cd "$3" && pwd)
 
-# A real X display, whatever platform the other tests use.
+# A real X display, whatever platform the other tests use. The server picks
+# a free display number itself and tells it once it accepts connections, so
+# parallel runs and a slow start do not race.
 export QT_QPA_PLATFORM=xcb
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  displayfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 1 200); do
+    [ -s "$displayfile" ] && break
+    sleep 0.1
+  done
+  [ -s "$displayfile" ] || { echo "end-to-end: no virtual display" >&2; exit 1; }
+  export DISPLAY=":$(cat "$displayfile")"
+  rm -f "$displayfile"
+  status=0
+  bash "$0" "$@" || status=$?
+  kill "$xvfb" 2>/dev/null || true
+  exit "$status"
 fi
 
 work=$(mktemp -d)

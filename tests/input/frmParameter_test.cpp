@@ -61,13 +61,13 @@ TEST_F(FrmParameter, ControlsStandWhereTheDesignPutsThem) {
       {"txtVLongitude_0", {120, 48, 33, 18}, "90", "-180～180度"},
       {"txtVLongitude_1", {160, 48, 33, 18}, "0", "0～59分"},
       {"txtVLongitude_2", {200, 48, 33, 18}, "0", "0～59秒"},
-      {"cmdExplan", {16, 352, 57, 25}, "explan", ""},
+      {"cmdExplan", {16, 352, 57, 25}, "explan", "軌道の解説を開く"},
       {"cmdConfirm", {80, 352, 57, 25}, "view", "視点の確認"},
-      {"cmdReset", {144, 352, 57, 25}, "reset", ""},
-      {"cmdOK", {208, 352, 65, 25}, "OK", ""},
-      {"cmdHelp", {16, 384, 57, 25}, "help", ""},
-      {"cmdVersion", {80, 384, 57, 25}, "version", ""},
-      {"cmdQuit", {208, 384, 65, 25}, "quit", ""},
+      {"cmdReset", {144, 352, 57, 25}, "reset", "入力値を既定値に戻す"},
+      {"cmdOK", {208, 352, 65, 25}, "OK", "入力値で打上げ"},
+      {"cmdHelp", {16, 384, 57, 25}, "help", "操作説明書を開く"},
+      {"cmdVersion", {80, 384, 57, 25}, "version", "バージョン情報"},
+      {"cmdQuit", {208, 384, 65, 25}, "quit", "プログラムを終了"},
   };
   EXPECT_EQ(w().windowTitle(), "Q7 SAT (parameter)");
   EXPECT_EQ(w().size(), QSize(290, 425));

@@ -30,11 +30,17 @@ class RecordingDialogs : public Dialogs {
     answers.pop_front();
     return a;
   }
+  bool confirm(const std::string& text, const std::string& title) override {
+    questions.push_back({text, MsgIcon::Warning, title});
+    return confirmAnswer;
+  }
   void beep() override { ++beeps; }
 
   std::vector<Message> messages;
   std::vector<Input> inputs;
   std::deque<std::string> answers;
+  std::vector<Message> questions;
+  bool confirmAnswer = true;
   int beeps = 0;
 };
 

@@ -1,5 +1,9 @@
 #include "platform/qt/DesignControls.h"
 
+#include <QFontMetrics>
+
+#include "platform/NumberText.h"
+
 namespace q7 {
 
 namespace {
@@ -27,7 +31,7 @@ QLineEdit* designTextBox(QWidget* parent, const char* name, QRect place, const c
 QPushButton* designButton(QWidget* parent, const char* name, QRect place, const char* caption, const char* tip,
                           const QFont& font) {
   auto* b = placed(new QPushButton(u8(caption), parent), name, place, tip, font);
-  b->setAutoDefault(false);
+  b->setAutoDefault(true);
   return b;
 }
 
@@ -38,6 +42,34 @@ QCheckBox* designCheckBox(QWidget* parent, const char* name, QRect place, const 
 
 QGroupBox* designFrame(QWidget* parent, const char* name, QRect place, const char* caption, const QFont& font) {
   return placed(new QGroupBox(u8(caption), parent), name, place, "", font);
+}
+
+void setFittedText(QLineEdit* box, const QString& text, const QFont& designFont, const QString& designTip,
+                   const QString& unit) {
+  constexpr double kSmallestPoints = 4.0;
+  // The room for text: the box less the line edit's own frame and margins.
+  const int room = box->width() - (box->hasFrame() ? 6 : 2) - box->textMargins().left() - box->textMargins().right();
+  QFont font = designFont;
+  while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > kSmallestPoints) {
+    font.setPointSizeF(font.pointSizeF() - 0.25);
+  }
+  const bool shrunk = font.pointSizeF() != designFont.pointSizeF();
+  if (box->font() != font) box->setFont(font);
+  const QString tip = shrunk ? (unit.isEmpty() ? text : text + " " + unit) : designTip;
+  if (box->toolTip() != tip) box->setToolTip(tip);
+  if (box->text() != text) box->setText(text);
+}
+
+void showNumbersHalfWidth(QLineEdit* box) {
+  QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& typed) {
+    const QString half = QString::fromStdString(toHalfWidthNumber(typed.toStdString()));
+    if (half == typed) return;
+    // Every replaced character is one character in both forms, so the
+    // cursor stays where it was.
+    const int cursor = box->cursorPosition();
+    box->setText(half);
+    box->setCursorPosition(cursor);
+  });
 }
 
 }  // namespace q7

@@ -21,7 +21,8 @@ QLabel* designLabel(QWidget* parent, const char* name, QRect place, const char* 
 /// A right-aligned text box without inner margins.
 QLineEdit* designTextBox(QWidget* parent, const char* name, QRect place, const char* tip, const QFont& font);
 
-/// A button that Enter presses only when it is the window's default button.
+/// A button. Enter presses it while it has the focus (elsewhere in its window
+/// Enter goes to the window's default button).
 QPushButton* designButton(QWidget* parent, const char* name, QRect place, const char* caption, const char* tip,
                           const QFont& font);
 
@@ -29,5 +30,17 @@ QCheckBox* designCheckBox(QWidget* parent, const char* name, QRect place, const 
                           const QFont& font);
 
 QGroupBox* designFrame(QWidget* parent, const char* name, QRect place, const char* caption, const QFont& font);
+
+/// Shows a number text whole in a box of fixed width: when it does not fit in
+/// the box's design font, the font is made smaller until it does (the box
+/// keeps its place and size), and the tooltip shows the text followed by
+/// `unit`. A text that fits gets the design font and `designTip` back.
+void setFittedText(QLineEdit* box, const QString& text, const QFont& designFont, const QString& designTip,
+                   const QString& unit);
+
+/// Full-width digits, signs and points typed into the box (what a Japanese
+/// input method writes) turn into their ASCII forms as they are typed, so
+/// that a narrow box shows all of them.
+void showNumbersHalfWidth(QLineEdit* box);
 
 }  // namespace q7

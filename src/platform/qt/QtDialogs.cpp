@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QPushButton>
 
 namespace q7 {
 
@@ -28,6 +29,19 @@ std::string QtDialogs::input(const std::string& prompt, const std::string& title
                                              QString::fromStdString(prompt), QLineEdit::Normal,
                                              QString(), &ok);
   return ok ? text.toStdString() : std::string();
+}
+
+bool QtDialogs::confirm(const std::string& text, const std::string& title) {
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString(), QMessageBox::NoButton,
+                  QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QString::fromStdString(text));
+  QPushButton* yes = box.addButton(QString::fromUtf8("はい"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QString::fromUtf8("いいえ"), QMessageBox::NoRole);
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
 }
 
 void QtDialogs::beep() { QApplication::beep(); }

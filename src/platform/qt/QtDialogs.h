@@ -12,6 +12,7 @@ class QtDialogs : public Dialogs {
  public:
   void message(const std::string& text, MsgIcon icon, const std::string& title) override;
   std::string input(const std::string& prompt, const std::string& title) override;
+  bool confirm(const std::string& text, const std::string& title) override;
   void beep() override;
 };
 
