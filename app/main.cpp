@@ -17,21 +17,22 @@
 namespace {
 
 /// Chooses the scale of every window before the application starts: the
-/// setting ui_scale (larger for projectors, smaller for small screens), but
-/// never so large that the trace window, the largest, leaves the screen's
-/// free area (panels and taskbars excluded). The scale multiplies one the
-/// desktop asks for through QT_SCALE_FACTOR.
-void chooseScale(int argc, char** argv) {
-  double wanted = 1;
+/// setting ui_scale, 1 or more (larger for projectors), but never so large
+/// that the trace window, the largest, leaves the screen's free area (panels
+/// and taskbars excluded). It multiplies a scale the desktop asks for
+/// through QT_SCALE_FACTOR. Windows too large for a small screen scroll
+/// instead: widgets cannot be drawn below scale 1.
+void chooseScale(char** argv) {
   const std::string text = q7::setting("ui_scale");
-  if (q7::isNumeric(text) && q7::leadingNumber(text) > 0) wanted = q7::leadingNumber(text);
-  wanted = std::clamp(wanted, q7::kSmallestUiScale, q7::kLargestUiScale);
+  if (!q7::isNumeric(text)) return;
+  const double wanted = std::clamp(q7::leadingNumber(text), 1.0, q7::kLargestUiScale);
+  if (wanted == 1) return;
   bool set = false;
   double desktop = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
   if (!set || desktop <= 0) desktop = 1;
   q7::ScreenRect free;
   {
-    // A first look at the screen, in the desktop's own scale.
+    // A first look at the screen, at the desktop's own scale.
     int probeArgc = 1;
     QGuiApplication probe(probeArgc, argv);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -39,15 +40,15 @@ void chooseScale(int argc, char** argv) {
       free = {r.x(), r.y(), r.width(), r.height()};
     }
   }
-  (void)argc;
-  const double scale = q7::scaleToFit(wanted, free, q7::kLargestWindowOuter.w, q7::kLargestWindowOuter.h);
+  const double scale =
+      std::max(1.0, q7::scaleToFit(wanted, free, q7::kLargestWindowOuter.w, q7::kLargestWindowOuter.h));
   if (scale != 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(desktop * scale, 'g', 6));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  chooseScale(argc, argv);
+  chooseScale(argv);
   q7::Q7Application application(argc, argv);
   q7::installFontSubstitutions();
   QApplication::setWindowIcon(QIcon(":/pictures/q7sat.png"));

@@ -48,6 +48,7 @@ inline void startWithData(Q7App& app, const std::string& dataDir) {
   app.globeModelPath = dataDir + "/planets2.csv";
   app.presetsPath = dataDir + "/orbit_pa.csv";
   app.splashEnabled = false;
+  app.freeArea = QRect(0, 0, 1920, 1050);
   app.Main();
 }
 

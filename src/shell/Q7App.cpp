@@ -439,7 +439,7 @@ void Q7App::showBesideTrace(QWidget& window) {
     // The small window is not decorated yet: take the trace window's frame.
     const int side = inner.x() - frame.x();
     const int top = inner.y() - frame.y();
-    const QRect free = trace_->screen()->availableGeometry();
+    const QRect free = freeArea.isValid() ? freeArea : trace_->screen()->availableGeometry();
     const int slot = &window == zoom_.get() ? 1 : 0;
     const ScreenRect place = besideTrace({frame.x(), frame.y(), frame.width(), frame.height()},
                                          {free.x(), free.y(), free.width(), free.height()},
@@ -506,6 +506,7 @@ void Q7App::firstStageOK() {
   t.cmdStop->setEnabled(false);
   t.cmdClose->setEnabled(true);
   t.cmdQuit->setEnabled(true);
+  t.fitTo(freeArea.isValid() ? freeArea : t.screen()->availableGeometry());
   t.show();
   t.picMap->clear();
 

@@ -140,6 +140,9 @@ class Q7App {
   std::string fetchProgram = "q7fetch";
   /// Where the documents are opened from.
   std::string docSite;
+  /// The free area of the screen windows open on (logical px); when not
+  /// valid, the screen's own available area.
+  QRect freeArea;
   /// Start-up shows the splash; without it the first-stage window opens at once.
   bool splashEnabled = true;
   /// The new-version check: the download program at start-up and the check

@@ -15,8 +15,7 @@ struct ScreenRect {
 /// The outer size of the largest window, the trace window (625 × 706 inside
 /// a frame and title bar), in logical pixels at scale 1.
 inline constexpr ScreenRect kLargestWindowOuter{0, 0, 625 + 8, 706 + 40};
-/// Limits of the setting ui_scale.
-inline constexpr double kSmallestUiScale = 0.5;
+/// Largest value of the setting ui_scale.
 inline constexpr double kLargestUiScale = 4.0;
 
 /// Where a small window of outer size (w, h) first opens beside the trace

@@ -5,6 +5,7 @@
 #include "platform/NumberText.h"
 #include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/ScreenFit.h"
 #include "shell/Q7App.h"
 #include "trace/frmSatView.h"
 #include "state/SurfaceSizes.h"
@@ -275,6 +276,8 @@ void frmTrace::resetOptions() {
     setOptionColour(i, kBlue);
   }
 }
+
+void frmTrace::fitTo(const QRect& free) { fitWindow(this, kClientSize, free, kFrameAllowance); }
 
 void frmTrace::showValue(QLineEdit* box, const std::string& text) {
   const QString unit = box->property(kUnitProperty).toString();

@@ -33,6 +33,10 @@ class frmTrace : public QDialog {
   void cmd3DZoom_Click();
   void tmrTrace_Timer();
 
+  /// Fits the window into a free area of the screen (logical px): its
+  /// design size, or scrolling when that does not fit.
+  void fitTo(const QRect& free);
+
   /// Sets the five fire-point options off and blue.
   void resetOptions();
   /// Shows a value in one of the value boxes, whole (a long value in a

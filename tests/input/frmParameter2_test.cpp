@@ -254,6 +254,21 @@ TEST_F(FurtherStage, ElementSetsOnlyWhenAsked) {
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
+TEST_F(FurtherStage, TwoQuickEntersConfirmTheStageAndKeepTheFlight) {
+  reachFirePoint();
+  EXPECT_EQ(w().focusWidget(), w().txtVelocityN) << "the window takes the focus on its first entry";
+  w().chkCircle->click();
+  QTest::keyClick(w().txtVelocityN, Qt::Key_Return);  // the default button, OK
+  EXPECT_TRUE(dialogs.messages.empty());
+  settle();
+  ASSERT_FALSE(app.hasParameter2Window());
+  ASSERT_NE(t().focusWidget(), nullptr);
+  EXPECT_EQ(t().focusWidget(), t().cmdStop);
+  QTest::keyClick(t().focusWidget(), Qt::Key_Return);  // lands in the trace window
+  EXPECT_TRUE(app.hasTraceWindow());
+  EXPECT_EQ(t().cmdStop->text(), "resume");
+}
+
 TEST_F(FurtherStage, SecondLegStopsAtItsApogee) {
   reachFirePoint();
   w().txtVelocityN->setText("8.5");

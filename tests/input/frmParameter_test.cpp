@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QAbstractItemView>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QTest>
 
+#include "globe/frmVPoint.h"
 #include "shell/Q7App.h"
 #include "trace/frmTrace.h"
 #include "support/AppFixture.h"
@@ -150,6 +154,44 @@ TEST_F(FrmParameter, OnlyAPickFromTheOpenListAppliesAPreset) {
   QTest::keyClick(list->view(), Qt::Key_Return);
   EXPECT_NE(w().entries().velocity, "99");
   EXPECT_EQ(view.count(), 0);
+}
+
+TEST_F(FrmParameter, EnterOnAFocusedButtonPressesThatButton) {
+  w().show();
+  QApplication::setActiveWindow(&w());
+  w().cmdOK->setFocus();
+  QTest::keyClick(w().cmdOK, Qt::Key_Return);
+  EXPECT_TRUE(app.flightOpen()) << "Enter on OK launches";
+  EXPECT_FALSE(app.vpointWindow().isVisible()) << "and does not open the view point";
+}
+
+TEST_F(FrmParameter, KanaModeNumbersShowAsTheyAreMeant) {
+  // What a Japanese input method commits in kana mode, shown half-width at once.
+  const auto commit = [](QLineEdit* box, const char* text) {
+    box->clear();
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromUtf8(text));
+    QCoreApplication::sendEvent(box, &event);
+  };
+  commit(w().txtLongitude[0], "ー１３７");
+  EXPECT_EQ(w().txtLongitude[0]->text(), "-137");
+  commit(w().txtVelocity, "７。７５");
+  EXPECT_EQ(w().txtVelocity->text(), "7.75");
+  EXPECT_EQ(w().para_chk(), 0);
+  EXPECT_EQ(app.state().site_lon, -137);
+  EXPECT_EQ(app.state().launch_speed, 7.75);
+}
+
+TEST_F(FrmParameter, PresetListIsReadable) {
+  QComboBox* list = w().cmbOrbit;
+  const QFontMetrics metrics(list->view()->font());
+  for (int i = 0; i < list->count(); ++i) {
+    EXPECT_GE(list->view()->minimumWidth(), metrics.horizontalAdvance(list->itemText(i))) << i;
+  }
+  EXPECT_EQ(list->width(), 49);  // the closed box keeps its place and size
+  w().cmbOrbit_Click(2);
+  EXPECT_EQ(list->lineEdit()->cursorPosition(), 0) << "the start of the name shows";
+  EXPECT_EQ(list->toolTip(), QString::fromUtf8("衛星軌道設定ﾊﾟﾗﾒｰﾀｰ(17件)\n") + list->itemText(2));
 }
 
 TEST_F(FrmParameter, EscapeDoesNotCloseTheWindow) {

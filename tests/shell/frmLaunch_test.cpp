@@ -34,6 +34,7 @@ class Startup : public ::testing::Test {
     app.versionListPath = (dir / "dim.csv").string();
     app.fetchProgram = "/opt/q7/q7fetch";
     app.docSite = "file:///opt/q7/doc/";
+    app.freeArea = QRect(0, 0, 1920, 1050);
   }
   void TearDown() override {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

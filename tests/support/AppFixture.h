@@ -27,6 +27,7 @@ class AppFixture : public ::testing::Test {
     app.globeModelPath = std::string(Q7_DATA_DIR) + "/planets2.csv";
     app.presetsPath = std::string(Q7_DATA_DIR) + "/orbit_pa.csv";
     app.splashEnabled = false;
+    app.freeArea = QRect(0, 0, 1920, 1050);  // a desktop screen with its taskbar
     app.tleFolder = folder.string();
     app.Main();
   }

@@ -1,6 +1,9 @@
 #include "trace/frmTrace.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QTest>
 #include <fstream>
 
@@ -393,6 +396,100 @@ TEST_F(Flight, SpeedsWhoseSquaresOverflowLeaveAsAnOpenOrbit) {
         << label->objectName().toStdString() << " " << label->text().toStdString();
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST_F(Flight, EnterPressesTheFocusedButtonAndNeverEndsAFlightByAccident) {
+  launch();
+  QApplication::setActiveWindow(&t());
+  t().cmdStart->setFocus();
+  QTest::keyClick(t().cmdStart, Qt::Key_Return);
+  ASSERT_TRUE(app.hasTraceWindow());
+  EXPECT_FALSE(t().cmdStart->isEnabled()) << "Enter on start starts the countdown";
+  ASSERT_NE(t().focusWidget(), nullptr);
+  EXPECT_NE(t().focusWidget(), t().cmdClose);
+  QTest::keyClick(t().focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(app.hasTraceWindow()) << "a second Enter does not close the flight";
+  for (int i = 0; i < 4; ++i) t().tmrCD_Timer();
+  EXPECT_EQ(t().focusWidget(), t().cmdStop) << "once flying, the focus rests on stop";
+  QTest::keyClick(t().cmdStop, Qt::Key_Return);
+  EXPECT_EQ(t().cmdStop->text(), "resume");
+  EXPECT_TRUE(app.hasTraceWindow());
+}
+
+TEST_F(Flight, ValueBoxesTakeNoFocusAndShowWholeValues) {
+  launch();
+  for (QLineEdit* box : t().findChildren<QLineEdit*>()) {
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus) << box->objectName().toStdString();
+  }
+  // A radius of the lunar-distance preset in a 47-px box: every digit shows.
+  t().showValue(t().txtR, "182138.5");
+  EXPECT_EQ(t().txtR->text(), "182138.5");
+  EXPECT_LE(QFontMetrics(t().txtR->font()).horizontalAdvance("182138.5"), t().txtR->width() - 2);
+  EXPECT_LT(t().txtR->font().pointSizeF(), 8.25);
+  EXPECT_EQ(t().txtR->toolTip(), "182138.5 km");
+  // A value that fits gets the design font and tooltip back.
+  t().showValue(t().txtR, "7000.0");
+  EXPECT_EQ(t().txtR->font().pointSizeF(), 8.25);
+  EXPECT_EQ(t().txtR->toolTip(), "km");
+}
+
+TEST_F(Flight, SmallWindowsOpenBesideTheTraceWindow) {
+  launch();
+  countdown();
+  t().cmdSatView->click();
+  t().cmd3DZoom->click();
+  const QRect trace = t().frameGeometry();
+  const QRect sat = app.satViewWindow().frameGeometry();
+  const QRect zoom = app.zoomWindow().frameGeometry();
+  EXPECT_FALSE(sat.intersects(zoom));
+  EXPECT_FALSE(sat.intersects(trace));
+  EXPECT_FALSE(zoom.intersects(trace));
+  EXPECT_TRUE(app.freeArea.contains(sat) && app.freeArea.contains(zoom));
+  // Kept above the trace window.
+  ASSERT_NE(app.satViewWindow().windowHandle(), nullptr);
+  EXPECT_EQ(app.satViewWindow().windowHandle()->transientParent(), t().windowHandle());
+  // The button brings an open window back without moving it.
+  app.satViewWindow().move(sat.topLeft() + QPoint(5, 5));
+  t().cmdSatView->click();
+  EXPECT_EQ(app.satViewWindow().frameGeometry().topLeft(), sat.topLeft() + QPoint(5, 5));
+}
+
+TEST_F(Flight, OnASmallScreenTheTraceWindowScrollsWithItsButtonsInView) {
+  // 1280 × 720 with a 30 px taskbar.
+  app.freeArea = QRect(0, 0, 1280, 690);
+  launch();
+  const QSize size = t().size();
+  EXPECT_LE(size.height() + 40, 690);
+  EXPECT_LE(size.width() + 8, 1280);
+  for (QWidget* b : std::initializer_list<QWidget*>{t().cmdSatView, t().cmd3DZoom, t().cmdStart, t().cmdStop,
+                                                    t().cmdClose, t().cmdQuit, t().chkShrink}) {
+    const QRect inWindow(b->mapTo(&t(), QPoint(0, 0)), b->size());
+    EXPECT_TRUE(t().rect().contains(inWindow)) << b->objectName().toStdString() << " is out of view";
+  }
+  // Controls keep their places in the window's design area.
+  EXPECT_EQ(t().cmdStart->geometry(), QRect(320, 664, 64, 25));
+  // Clicking start in view starts the countdown.
+  QTest::mouseClick(t().cmdStart, Qt::LeftButton);
+  EXPECT_FALSE(t().cmdStart->isEnabled());
+  // On a large screen the window keeps its design size.
+  t().cmdClose->click();
+  settle();
+  app.freeArea = QRect(0, 0, 1920, 1050);
+  launch();
+  EXPECT_EQ(t().size(), QSize(625, 706));
+}
+
+TEST_F(Flight, ClosingTheFirstWindowDuringAFlightAsksFirst) {
+  launch();
+  dialogs.confirmAnswer = false;
+  p().close();
+  ASSERT_EQ(dialogs.questions.size(), 1U);
+  EXPECT_EQ(dialogs.questions[0].text, "飛行中です。プログラムを終了しますか？");
+  EXPECT_FALSE(app.quitRequested());
+  EXPECT_TRUE(t().isVisible());
+  dialogs.confirmAnswer = true;
+  p().close();
+  EXPECT_TRUE(app.quitRequested());
 }
 
 TEST_F(Flight, EscapeFliesOutOfSight) {

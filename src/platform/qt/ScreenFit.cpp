@@ -1,0 +1,53 @@
+#include "platform/qt/ScreenFit.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+
+namespace q7 {
+
+namespace {
+constexpr const char* kAreaName = "scrollFit";
+}
+
+bool fitWindow(QWidget* window, QSize design, QRect free, QSize frame) {
+  const QSize room = free.size() - frame;
+  auto* area = window->findChild<QScrollArea*>(kAreaName, Qt::FindDirectChildrenOnly);
+  const bool fits = design.width() <= room.width() && design.height() <= room.height();
+  if (fits && area == nullptr) {
+    window->setFixedSize(design);
+    return false;
+  }
+  if (area == nullptr) {
+    area = new QScrollArea(window);
+    area->setObjectName(kAreaName);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    content->setObjectName("scrollFitContent");
+    content->setFixedSize(design);
+    for (QObject* child : window->children()) {
+      auto* w = qobject_cast<QWidget*>(child);
+      if (w == nullptr || w == area || w->isWindow()) continue;
+      const bool hidden = w->isHidden();
+      const QRect place = w->geometry();
+      w->setParent(content);
+      w->setGeometry(place);
+      if (!hidden) w->show();
+    }
+    area->setWidget(content);
+    area->show();
+  }
+  // Room for the scroll bars a cut side needs.
+  const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const bool cutHeight = design.height() > room.height();
+  const bool cutWidth = design.width() + (cutHeight ? bar : 0) > room.width();
+  const QSize size(std::min(design.width() + (cutHeight ? bar : 0), std::max(room.width(), 1)),
+                   std::min(design.height() + (cutWidth ? bar : 0), std::max(room.height(), 1)));
+  window->setFixedSize(size);
+  area->setGeometry(0, 0, size.width(), size.height());
+  area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+  return !fits;
+}
+
+}  // namespace q7
