@@ -27,6 +27,9 @@
 
 namespace {
 
+/// Width of the text column in the document's pixels: A4 less 18 mm margins
+/// at the writer's 110 dots per inch; pictures stay inside it with room to spare.
+constexpr int kColumnPixels = 520;
 
 /// Pictures of the windows during a default flight with a further stage.
 QMap<QString, QImage> windowPictures(const QString& dataDir) {
@@ -39,6 +42,7 @@ QMap<QString, QImage> windowPictures(const QString& dataDir) {
   app.presetsPath = (dataDir + "/orbit_pa.csv").toStdString();
   app.versionListPath = QDir::temp().filePath("q7sat-docs-dim.csv").toStdString();
   app.tleFolder = QDir::tempPath().toStdString();
+  app.freeArea = QRect(0, 0, 1920, 1050);  // pictures at the design size
   app.Main();
   for (int i = 0; i < 9; ++i) app.launchWindow().tmrLaunch_Timer();
   pics["frmLaunch.png"] = app.launchWindow().grab().toImage();
@@ -51,8 +55,14 @@ QMap<QString, QImage> windowPictures(const QString& dataDir) {
   pics["frmVPoint.png"] = app.vpointWindow().grab().toImage();
   app.vpointWindow().cmdClose->click();
   q7::frmTrace& t = q7::headless::flyWithAllViews(app);
-  for (int i = 0; i < 300; ++i) t.tmrTrace_Timer();
+  // About one revolution (32129 s at 7.18 s a tick), with the map's own
+  // tracks showing: the blue orbit and the red ground track.
+  t.chkRange->setChecked(false);
+  for (int i = 0; i < 4400; ++i) t.tmrTrace_Timer();
   pics["frmTrace.png"] = t.grab().toImage();
+  t.chkRange->setChecked(true);
+  t.tmrTrace_Timer();
+  pics["coverage.png"] = t.picMapR->grab().toImage();
   const QImage sat = app.satViewWindow().grab().toImage();
   const QImage zoom = app.zoomWindow().grab().toImage();
   QImage both(sat.width() + zoom.width() + 12, std::max(sat.height(), zoom.height()), QImage::Format_RGB32);
@@ -81,9 +91,18 @@ bool render(const QString& source, const QString& target, const QMap<QString, QI
   doc.setDefaultFont(font);
   doc.setDefaultStyleSheet("h1 { color: #0B3DA0; } h2 { color: #0B3DA0; } td, th { padding: 3px; }");
   doc.setMarkdown(QString::fromUtf8(in.readAll()), QTextDocument::MarkdownDialectGitHub);
-  // After the text: setting it clears the document's resources.
-  for (auto it = pictures.begin(); it != pictures.end(); ++it) {
-    doc.addResource(QTextDocument::ImageResource, QUrl(it.key()), QVariant(it.value()));
+  // After the text: setting it clears the document's resources. Every
+  // picture is made to fit the text column.
+  const auto add = [&doc](const QString& name, const QImage& image) {
+    const QImage fitted =
+        image.width() > kColumnPixels ? image.scaledToWidth(kColumnPixels, Qt::SmoothTransformation) : image;
+    doc.addResource(QTextDocument::ImageResource, QUrl(name), QVariant(fitted));
+  };
+  for (auto it = pictures.begin(); it != pictures.end(); ++it) add(it.key(), it.value());
+  // Pictures kept with the sources, by their path from the sources' folder.
+  const QDir kept(QFileInfo(source).absolutePath() + "/pictures");
+  for (const QString& name : kept.entryList({"*.png"}, QDir::Files)) {
+    add("pictures/" + name, QImage(kept.filePath(name)));
   }
   QDir().mkpath(QFileInfo(target).absolutePath());
   QPdfWriter writer(target);
