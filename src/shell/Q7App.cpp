@@ -9,6 +9,7 @@
 #include "elements/elements.h"
 #include "elements/launch.h"
 #include "elements/stage2.h"
+#include "elements/standard.h"
 #include "elements/tle.h"
 #include "globe/frmIndicators.h"
 #include "globe/frmVPoint.h"
@@ -421,13 +422,23 @@ void Q7App::showElements() {
 }
 
 void Q7App::writeElementSet(int stage) {
-  const FileError e = writeTle(state_, clock_, stage, tleFolder);
-  if (e != FileError::None) {
-    const std::string file = tleFolder.empty() ? tleFileName(stage) : tleFolder + "/" + tleFileName(stage);
+  const auto inFolder = [this](const std::string& name) { return tleFolder.empty() ? name : tleFolder + "/" + name; };
+  const auto tell = [this](const std::string& file, FileError e) {
     dialogs_.message(file + " に軌道要素を保存できませんでした。(" + std::to_string(errorNumber(e)) + ": " +
                          describe(e) + ")",
                      MsgIcon::Error, "error");
+  };
+  const FileError e = writeTle(state_, clock_, stage, tleFolder);
+  if (e != FileError::None) {
+    tell(inFolder(tleFileName(stage)), e);
+    return;
   }
+  // Beside it, the same orbit in the standard forms tracking programs read.
+  const StandardElements standard = standardElements(state_, utcOf(clock_.now()));
+  std::string failed;
+  const FileError s = writeStandardSets(standard, stage, inFolder(standardTleFileName(stage)),
+                                        inFolder(ommFileName(stage)), failed);
+  if (s != FileError::None) tell(failed, s);
 }
 
 bool Q7App::flightOpen() const { return trace_ && trace_->isVisible(); }

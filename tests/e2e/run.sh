@@ -122,4 +122,8 @@ for n in 1 2; do
   done
 done
 grep -q '^2 99992 ' "$work/TLE_Q7_2.txt" || fail "second element set has the wrong number"
+for f in Q7SAT_1.tle Q7SAT_1.omm.xml Q7SAT_2.tle Q7SAT_2.omm.xml; do
+  [ -s "$work/$f" ] || fail "no standard element set $f"
+  cp "$work/$f" "$artifacts/"
+done
 echo "end-to-end: 1 passed, 0 failed"

@@ -109,6 +109,8 @@ TEST_F(FurtherStage, CircularOrbitFliesOnAndIsSaved) {
   EXPECT_EQ(tle.substr(0, 11), "Q7 SAT #2\r\n");
   EXPECT_EQ(std::count(tle.begin(), tle.end(), '\n'), 3);
   EXPECT_NE(tle.find("\r\n2 99992 "), std::string::npos);
+  EXPECT_NE(read("Q7SAT_2.tle").find("\r\n2 99992 "), std::string::npos);
+  EXPECT_NE(read("Q7SAT_2.omm.xml").find("<NORAD_CAT_ID>99992</NORAD_CAT_ID>"), std::string::npos);
   // The flight goes on around the new orbit.
   ticks(50);
   EXPECT_NEAR(app.state().sat_radius, r, 5);
@@ -122,6 +124,12 @@ TEST_F(FurtherStage, FirstStageElementSet) {
             "Q7 SAT #1\r\n"
             "1 99991U 99999A   21257.17013889  .00000000 000000-0 000000-4 0 9999?\r\n"
             "2 99991 044.2060 090.9547 7080128 055.3498 000.0000 02.6891916600000?\r\n");
+  // Beside it the standard set, epoch to the second and the node in the sky
+  // (its figures are checked in the core tests and by SGP4).
+  const std::string standard = read("Q7SAT_1.tle");
+  EXPECT_EQ(standard.substr(0, 11), "Q7 SAT #1\r\n");
+  EXPECT_NE(standard.find("1 99991U 21999A   21257.17062500 "), std::string::npos) << standard;
+  EXPECT_NE(read("Q7SAT_1.omm.xml").find("<EPOCH>2021-09-14T04:05:42.000000</EPOCH>"), std::string::npos);
 }
 
 TEST_F(FurtherStage, UnwritableElementSetIsTold) {
@@ -132,6 +140,16 @@ TEST_F(FurtherStage, UnwritableElementSetIsTold) {
   EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
   EXPECT_NE(dialogs.messages[0].text.find("TLE_Q7_1.txt"), std::string::npos);
   EXPECT_TRUE(app.hasTraceWindow());  // the launch itself went through
+}
+
+TEST_F(FurtherStage, UnwritableStandardSetIsToldByName) {
+  std::filesystem::create_directories(folder / "Q7SAT_1.tle.tmp");  // the temporary file cannot be made
+  p().chkTLE->setChecked(true);
+  launch();
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_NE(dialogs.messages[0].text.find("Q7SAT_1.tle に軌道要素を保存できませんでした。"), std::string::npos)
+      << dialogs.messages[0].text;
+  EXPECT_FALSE(read("TLE_Q7_1.txt").empty()) << "the specified file is written all the same";
 }
 
 TEST_F(FurtherStage, CancelLetsTheFlightGoOn) {

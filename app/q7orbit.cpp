@@ -1,0 +1,382 @@
+// q7orbit: the orbits of Q7 SAT without windows, for worksheets, answer keys
+// and scripts. It runs the program's own computation: the same checks and
+// messages, the same elements and texts, the same integrator.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "elements/elements.h"
+#include "elements/launch.h"
+#include "elements/standard.h"
+#include "input/para_chk.h"
+#include "input/presets.h"
+#include "platform/NumberText.h"
+#include "platform/TextFile.h"
+#include "state/helpers.h"
+#include "state/init.h"
+#include "state/start.h"
+#include "trace/orbit.h"
+#include "trace/tick.h"
+
+namespace {
+
+using namespace q7;
+
+const char* const kHelpJa =
+    "使い方: q7orbit [オプション]\n"
+    "第一段の打上げから軌道要素を計算し、軌道画面と同じ表示で出力します。\n"
+    "\n"
+    "  --lat 度          打上げ地点の緯度（35 または 35:30:00、-90～90）\n"
+    "  --lon 度          打上げ地点の経度（137 または 137:30:00、-180～180）\n"
+    "  --alt km          高度（0～50000、0 は地上から）\n"
+    "  --speed km/s      第一段の速度（0 を除く正値）\n"
+    "  --azimuth 度      方位角（東が 0、北が 90、0～360）\n"
+    "  --elevation 度    仰角（0～90）\n"
+    "  --json            JSON で出力（全桁の数値と表示テキスト）\n"
+    "  --csv             CSV で出力（見出し行と1行）\n"
+    "  --batch ファイル  プリセットファイル（orbit_pa.csv の形式）の全プリセットを計算\n"
+    "  --tle ファイル    標準の2行軌道要素（TLE）を書き出す\n"
+    "  --omm ファイル    CCSDS OMM（XML）を書き出す\n"
+    "  --epoch 日時      元期を指定（例 2021-09-14T04:05:00Z、省略時は現在の UTC）\n"
+    "  --track 秒        プログラムと同じ数値積分で飛行し、1更新（7.18 秒）ごとに\n"
+    "                    時間、緯度、経度、高度、速度を CSV で出力\n"
+    "  --help            この説明\n"
+    "\n"
+    "省略した値はパラメータ画面の既定値です。入力が不正なときはプログラムと同じ\n"
+    "メッセージを標準エラーに出し、終了状態 2 で終わります。\n";
+
+const char* const kHelpEn =
+    "Usage: q7orbit [options]\n"
+    "Computes the orbit of a first-stage launch and prints it as the orbit window shows it.\n"
+    "  --lat, --lon (decimal degrees or D:M:S), --alt km, --speed km/s,\n"
+    "  --azimuth deg (from east, anticlockwise), --elevation deg;\n"
+    "  --json | --csv; --batch PRESETS.csv; --tle FILE; --omm FILE;\n"
+    "  --epoch YYYY-MM-DDThh:mm:ssZ; --track SECONDS (CSV: time, lat, lon, alt, speed).\n"
+    "Values left out take the first-stage window's defaults. Bad input: the program's\n"
+    "own Japanese message on stderr, exit status 2.\n";
+
+/// Collects the messages the computation shows.
+class Messages : public Dialogs {
+ public:
+  void message(const std::string& text, MsgIcon, const std::string&) override { texts.push_back(text); }
+  std::string input(const std::string&, const std::string&) override { return {}; }
+  bool confirm(const std::string&, const std::string&) override { return false; }
+  void beep() override {}
+  std::vector<std::string> texts;
+};
+
+struct Options {
+  std::optional<std::string> lat, lon, alt, speed, azimuth, elevation;
+  bool json = false;
+  bool csv = false;
+  std::string batch, tle, omm, epoch;
+  std::optional<double> track;
+};
+
+/// "35", "-35.5" or "35:30:00" as the three boxes of degrees, minutes, seconds.
+std::array<std::string, 3> dms(const std::string& text) {
+  std::array<std::string, 3> parts = {"", "0", "0"};
+  std::stringstream in(text);
+  std::string part;
+  size_t i = 0;
+  while (std::getline(in, part, ':')) {
+    if (i == 3) return {"", "", ""};  // refused by the check
+    parts[i++] = part;
+  }
+  return parts;
+}
+
+std::string jsonString(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string csvField(const std::string& s) {
+  if (s.find_first_of(",\"\n") == std::string::npos) return s;
+  std::string out = "\"";
+  for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+std::string full(double v) { return std::isfinite(v) ? plainNumber(v) : "null"; }
+
+/// One launch computed as the OK of the first-stage window computes it.
+struct Result {
+  bool valid = false;
+  std::string error;    // the entry's message when not valid
+  std::string outcome;  // ellipse, hyperbola, parabola, impact
+  std::vector<std::string> messages;
+  SimState s;
+  FirstStage first;
+  ElementTexts texts;
+};
+
+Result compute(const SimState& base, const ParameterEntries& entries) {
+  Result r;
+  r.s = base;
+  Messages check;
+  if (para_chk(r.s, entries, check) != 0) {
+    r.error = check.texts.empty() ? "" : check.texts.front();
+    return r;
+  }
+  r.valid = true;
+  Messages shown;
+  r.first = firstStage(r.s, shown, false);
+  if (r.s.eccentricity < 1) {
+    r.outcome = "ellipse";
+    for (int angle = 0; angle <= 360; ++angle) {
+      r.s.orbit_angle = angle;
+      if (orbitEquationPoint(r.s)) {
+        r.outcome = "impact";
+        shown.texts.push_back("地球に衝突しました。");
+        break;
+      }
+    }
+  } else {
+    r.outcome = r.s.eccentricity == 1 ? "parabola" : "hyperbola";
+  }
+  r.messages = shown.texts;
+  r.texts = elementTexts(r.s);
+  return r;
+}
+
+void printText(const Result& r, const std::string& name) {
+  if (!name.empty()) std::cout << "[" << name << "]\n";
+  for (const std::string& m : r.messages) std::cout << m << "\n";
+  const ElementTexts& t = r.texts;
+  std::cout << "離心率= " << t.txtE << "\n"
+            << "長半径= " << t.txtA << " km\n"
+            << "短半径= " << t.txtB << " km\n"
+            << "半直弦= " << t.txtL << " km\n"
+            << "遠距離= " << t.txtQ << " km\n"
+            << "周期= " << t.txtPeriod << " 秒 (" << t.txtP[0] << " 時 " << t.txtP[1] << " 分 " << t.txtP[2]
+            << " 秒)\n"
+            << "傾斜角= " << t.txtINC << " 度\n"
+            << "昇交点= " << t.txtLAN << " 度\n"
+            << "近点角= " << t.txtPER << " 度\n"
+            << "初速度= " << r.first.txtIV << " km/s\n"
+            << "自転= " << r.first.txtRV << " km/s\n";
+}
+
+const char* const kCsvHeader =
+    "name,outcome,eccentricity,semi_major_km,semi_minor_km,semi_latus_km,apogee_km,period_s,inclination_deg,"
+    "node_deg,angle_deg,speed_km_s,earth_turn_km_s,txtE,txtA,txtB,txtL,txtQ,txtPeriod,txtP,txtINC,txtLAN,"
+    "txtPER,txtIV,txtRV";
+
+void printCsvRow(const Result& r, const std::string& name) {
+  const SimState& s = r.s;
+  const ElementTexts& t = r.texts;
+  const double turn = s.site_alt == 0 ? leadingNumber(r.first.txtRV.substr(1)) : 0;
+  std::vector<std::string> f = {csvField(name), r.outcome, full(s.eccentricity), full(s.semi_major),
+                                full(s.semi_minor), full(s.semi_latus), full(s.apogee_radius), full(s.period),
+                                full(s.inclination), full(s.node_lon), full(s.perigee_arg), full(s.launch_speed),
+                                full(turn), t.txtE, t.txtA, t.txtB, t.txtL, t.txtQ, t.txtPeriod,
+                                t.txtP[0] + ":" + t.txtP[1] + ":" + t.txtP[2], t.txtINC, t.txtLAN, t.txtPER,
+                                r.first.txtIV, r.first.txtRV};
+  for (size_t i = 0; i < f.size(); ++i) std::cout << (i ? "," : "") << f[i];
+  std::cout << "\n";
+}
+
+std::string json(const Result& r, const std::string& name, const std::optional<StandardElements>& std_) {
+  const SimState& s = r.s;
+  const ElementTexts& t = r.texts;
+  std::ostringstream o;
+  o << "{";
+  if (!name.empty()) o << "\"name\":" << jsonString(name) << ",";
+  o << "\"outcome\":" << jsonString(r.outcome) << ",\"messages\":[";
+  for (size_t i = 0; i < r.messages.size(); ++i) o << (i ? "," : "") << jsonString(r.messages[i]);
+  o << "],\"eccentricity\":" << full(s.eccentricity) << ",\"semi_major_km\":" << full(s.semi_major)
+    << ",\"semi_minor_km\":" << full(s.semi_minor) << ",\"semi_latus_km\":" << full(s.semi_latus)
+    << ",\"apogee_km\":" << full(s.apogee_radius) << ",\"period_s\":" << full(s.period)
+    << ",\"inclination_deg\":" << full(s.inclination) << ",\"node_deg\":" << full(s.node_lon)
+    << ",\"angle_deg\":" << full(s.perigee_arg) << ",\"start_anomaly_deg\":" << full(s.start_anomaly)
+    << ",\"start_radius_km\":" << full(s.start_radius) << ",\"speed_km_s\":" << full(s.launch_speed)
+    << ",\"earth_radius_km\":" << full(s.earth_radius) << ",\"sidereal_day_s\":" << full(s.sidereal_day)
+    << ",\"texts\":{\"txtE\":" << jsonString(t.txtE) << ",\"txtA\":" << jsonString(t.txtA)
+    << ",\"txtB\":" << jsonString(t.txtB) << ",\"txtL\":" << jsonString(t.txtL) << ",\"txtQ\":" << jsonString(t.txtQ)
+    << ",\"txtPeriod\":" << jsonString(t.txtPeriod) << ",\"txtP\":[" << jsonString(t.txtP[0]) << ","
+    << jsonString(t.txtP[1]) << "," << jsonString(t.txtP[2]) << "],\"txtINC\":" << jsonString(t.txtINC)
+    << ",\"txtLAN\":" << jsonString(t.txtLAN) << ",\"txtPER\":" << jsonString(t.txtPER)
+    << ",\"txtIV\":" << jsonString(r.first.txtIV) << ",\"txtRV\":" << jsonString(r.first.txtRV) << "}";
+  if (std_) {
+    const StandardElements& e = *std_;
+    char epoch[32];
+    std::snprintf(epoch, sizeof epoch, "%04d-%02d-%02dT%02d:%02d:%02dZ", e.epoch.year, e.epoch.month, e.epoch.day,
+                  e.epoch.hour, e.epoch.minute, e.epoch.second);
+    o << ",\"standard\":{\"epoch\":" << jsonString(epoch) << ",\"gmst_deg\":" << full(e.gmst)
+      << ",\"raan_deg\":" << full(e.raan) << ",\"arg_perigee_deg\":" << full(e.argPerigee)
+      << ",\"mean_anomaly_deg\":" << full(e.meanAnomaly) << ",\"mean_motion_rev_day\":" << full(e.meanMotion) << "}";
+  }
+  o << "}";
+  return o.str();
+}
+
+int fail(const std::string& message) {
+  std::cerr << message << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  const std::map<std::string, std::optional<std::string>*> values = {
+      {"--lat", &o.lat},       {"--lon", &o.lon},         {"--alt", &o.alt},
+      {"--speed", &o.speed},   {"--azimuth", &o.azimuth}, {"--elevation", &o.elevation}};
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--help" || a == "-h") {
+      std::cout << kHelpJa << "\n" << kHelpEn;
+      return 0;
+    }
+    if (a == "--json") {
+      o.json = true;
+    } else if (a == "--csv") {
+      o.csv = true;
+    } else if (values.count(a) != 0 && hasValue) {
+      *values.at(a) = argv[++i];
+    } else if (a == "--batch" && hasValue) {
+      o.batch = argv[++i];
+    } else if (a == "--tle" && hasValue) {
+      o.tle = argv[++i];
+    } else if (a == "--omm" && hasValue) {
+      o.omm = argv[++i];
+    } else if (a == "--epoch" && hasValue) {
+      o.epoch = argv[++i];
+    } else if (a == "--track" && hasValue) {
+      const std::string t = argv[++i];
+      if (!isNumeric(t) || leadingNumber(t) < 0) return fail("時間(--track)が不正です。");
+      o.track = leadingNumber(t);
+    } else {
+      std::cerr << "不明なオプションです: " << a << "\n\n" << kHelpJa;
+      return 2;
+    }
+  }
+  if (o.json && o.csv) return fail("--json と --csv は同時に指定できません。");
+
+  UtcMoment epoch;
+  if (!o.epoch.empty()) {
+    if (!parseUtc(o.epoch, epoch)) return fail("元期(--epoch)が不正です。");
+  } else {
+    epoch = utcOf(SystemClock().now());
+  }
+
+  SimState base;
+  startState(base);
+  ParameterEntries entries = initTexts(base).parameter;
+  if (o.lat) entries.latitude = dms(*o.lat);
+  if (o.lon) entries.longitude = dms(*o.lon);
+  if (o.alt) entries.altitude = *o.alt;
+  if (o.speed) entries.velocity = *o.speed;
+  if (o.azimuth) entries.azimuth = *o.azimuth;
+  if (o.elevation) entries.elevation = *o.elevation;
+
+  if (!o.batch.empty()) {
+    FieldReader reader(o.batch);
+    if (reader.error() != FileError::None) {
+      return fail(o.batch + " を読めません。(" + std::to_string(errorNumber(reader.error())) + ": " +
+                  describe(reader.error()) + ")");
+    }
+    readPresets(base, reader);
+    if (o.csv) std::cout << kCsvHeader << "\n";
+    if (o.json) std::cout << "[";
+    int status = 0;
+    for (int item = 0; item < base.preset_count; ++item) {
+      const std::string name = base.presets[static_cast<size_t>(item + 1)][0];
+      const Result r = compute(base, choosePreset(base, item, initTexts(base).parameter));
+      if (!r.valid) {
+        std::cerr << name << ": " << r.error << "\n";
+        status = 2;
+        continue;
+      }
+      if (o.json) {
+        std::cout << (item ? ",\n" : "\n") << json(r, name, std::nullopt);
+      } else if (o.csv) {
+        printCsvRow(r, name);
+      } else {
+        printText(r, name);
+        std::cout << "\n";
+      }
+    }
+    if (o.json) std::cout << "\n]\n";
+    return status;
+  }
+
+  Result r = compute(base, entries);
+  if (!r.valid) return fail(r.error);
+  std::optional<StandardElements> standard;
+  if (r.outcome == "ellipse") standard = standardElements(r.s, epoch);
+  if (o.json) {
+    std::cout << json(r, "", standard) << "\n";
+  } else if (o.csv) {
+    std::cout << kCsvHeader << "\n";
+    printCsvRow(r, "");
+  } else if (!o.track) {
+    printText(r, "");
+  }
+
+  int status = 0;
+  if (!o.tle.empty() || !o.omm.empty()) {
+    if (!standard) {
+      std::cerr << "閉じた軌道ではないため、軌道要素は書き出しません。\n";
+      status = 1;
+    } else {
+      std::string failed;
+      FileError e = FileError::None;
+      if (!o.tle.empty()) {
+        e = writeLines(o.tle, standardTleLines(*standard, 1));
+        if (e != FileError::None) failed = o.tle;
+      }
+      if (e == FileError::None && !o.omm.empty()) {
+        e = writeLines(o.omm, {ommXml(*standard, 1)});
+        if (e != FileError::None) failed = o.omm;
+      }
+      if (e != FileError::None) {
+        std::cerr << failed << " に軌道要素を保存できませんでした。(" << errorNumber(e) << ": " << describe(e)
+                  << ")\n";
+        status = 1;
+      }
+    }
+  }
+
+  if (o.track) {
+    // The flight as the trace window runs it: one row per tick.
+    SimState& s = r.s;
+    startLeg(s);
+    s.prev_radius = s.start_radius;
+    std::cout << "time_s,latitude_deg,longitude_deg,altitude_km,speed_km_s\n";
+    std::cout << "0," << plainNumber(s.site_lat) << "," << plainNumber(s.site_lon) << ","
+              << plainNumber(s.start_radius - s.earth_radius) << "," << plainNumber(s.launch_speed) << "\n";
+    while (s.sim_time + 1e-9 < *o.track) {
+      if (integrate(s)) {
+        std::cerr << "地球に衝突しました。\n";
+        break;
+      }
+      advanceClock(s);
+      double lat = s.plane_y;
+      double lon = s.plane_x;
+      orbit(s, lat, lon, 12, s.earth_angle, false);
+      flightValues(s);
+      std::cout << plainNumber(s.sim_time) << "," << plainNumber(lat) << "," << plainNumber(lon) << ","
+                << plainNumber(s.sat_radius - s.earth_radius) << "," << plainNumber(s.sat_speed) << "\n";
+    }
+  }
+  return status;
+}

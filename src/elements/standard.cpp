@@ -1,0 +1,182 @@
+#include "elements/standard.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+
+#include "platform/TextFile.h"
+
+namespace q7 {
+
+namespace {
+
+double wrap360(double deg) {
+  double a = std::fmod(deg, 360.0);
+  if (a < 0) a += 360;
+  return a;
+}
+
+/// Two-part Julian date of a UTC moment.
+void julianDate(const UtcMoment& t, double& d1, double& d2) {
+  if (eraDtf2d("UTC", t.year, t.month, t.day, t.hour, t.minute, t.second, &d1, &d2) < 0) {
+    d1 = 0;
+    d2 = 0;
+  }
+}
+
+std::string printf8(const char* format, double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, value);
+  return buf;
+}
+
+/// An angle in "%8.4f" that never reads 360.0000.
+std::string angle8(double deg) {
+  std::string text = printf8("%8.4f", wrap360(deg));
+  if (text == "360.0000") text = "  0.0000";
+  return text;
+}
+
+std::string pad(std::string text, size_t width, bool left) {
+  if (text.size() < width) text.insert(left ? text.end() : text.begin(), width - text.size(), ' ');
+  return text;
+}
+
+}  // namespace
+
+UtcMoment utcOf(const LocalDateTime& local) {
+  double d1 = 0;
+  double d2 = 0;
+  UtcMoment out;
+  if (eraDtf2d("UTC", local.year, local.month, local.day, local.hour, local.minute, local.second, &d1, &d2) < 0) {
+    return out;
+  }
+  d2 -= local.utcOffsetSeconds / 86400.0;
+  int ihmsf[4] = {0, 0, 0, 0};
+  if (eraD2dtf("UTC", 0, d1, d2, &out.year, &out.month, &out.day, ihmsf) < 0) return UtcMoment{};
+  out.hour = ihmsf[0];
+  out.minute = ihmsf[1];
+  out.second = ihmsf[2];
+  return out;
+}
+
+bool parseUtc(const std::string& text, UtcMoment& out) {
+  static const std::regex form(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})Z?)");
+  std::smatch m;
+  if (!std::regex_match(text, m, form)) return false;
+  UtcMoment t{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
+  double d1 = 0;
+  double d2 = 0;
+  if (t.hour > 23 || t.minute > 59 || t.second > 59) return false;
+  if (eraDtf2d("UTC", t.year, t.month, t.day, t.hour, t.minute, t.second, &d1, &d2) != 0) return false;
+  out = t;
+  return true;
+}
+
+StandardElements standardElements(const SimState& s, const UtcMoment& epoch) {
+  StandardElements e;
+  e.epoch = epoch;
+  double d1 = 0;
+  double d2 = 0;
+  julianDate(epoch, d1, d2);
+  double y1 = 0;
+  double y2 = 0;
+  eraCal2jd(epoch.year, 1, 1, &y1, &y2);  // modified Julian date of 1 January
+  e.epochYearDay = (d1 - y1) + (d2 - y2) + 1;
+  e.gmst = eraGmst82(d1, d2) * 180 / ERFA_DPI;
+  e.inclination = s.inclination;
+  e.raan = wrap360(s.node_lon + e.gmst);
+  e.eccentricity = s.eccentricity;
+  const double nu = s.start_anomaly * ERFA_DPI / 180;
+  e.argPerigee = wrap360(s.perigee_arg - s.start_anomaly);
+  const double E = 2 * std::atan(std::sqrt((1 - s.eccentricity) / (1 + s.eccentricity)) * std::tan(nu / 2));
+  e.meanAnomaly = wrap360((E - s.eccentricity * std::sin(E)) * 180 / ERFA_DPI);
+  e.meanMotion = 86400 / s.period;
+  return e;
+}
+
+int tleCheckDigit(const std::string& line) {
+  int sum = 0;
+  for (size_t i = 0; i < line.size() && i < 68; ++i) {
+    const char c = line[i];
+    if (c >= '0' && c <= '9') sum += c - '0';
+    if (c == '-') sum += 1;
+  }
+  return sum % 10;
+}
+
+std::vector<std::string> standardTleLines(const StandardElements& e, int stage) {
+  const bool first = stage == 1;
+  const std::string number = first ? "99991" : "99992";
+  char year[8];
+  std::snprintf(year, sizeof year, "%02d", e.epoch.year % 100);
+  const std::string designator = pad(std::string(year) + "999A", 8, true);
+  std::string day = printf8("%012.8f", e.epochYearDay);
+  std::string line1 = "1 " + number + "U " + designator + " " + year + day + "  .00000000  00000-0  00000-0 0  999";
+  line1 += static_cast<char>('0' + tleCheckDigit(line1));
+  long ecc = std::lround(e.eccentricity * 1e7);
+  if (ecc > 9999999) ecc = 9999999;
+  char eccText[16];
+  std::snprintf(eccText, sizeof eccText, "%07ld", ecc);
+  std::string motion = printf8("%11.8f", e.meanMotion);
+  if (motion.size() > 11) motion = "99.99999999";
+  std::string line2 = "2 " + number + " " + angle8(e.inclination) + " " + angle8(e.raan) + " " + eccText + " " +
+                      angle8(e.argPerigee) + " " + angle8(e.meanAnomaly) + " " + motion + "    0";
+  line2 += static_cast<char>('0' + tleCheckDigit(line2));
+  return {first ? "Q7 SAT #1" : "Q7 SAT #2", line1, line2};
+}
+
+std::string ommXml(const StandardElements& e, int stage) {
+  const bool first = stage == 1;
+  char epoch[40];
+  std::snprintf(epoch, sizeof epoch, "%04d-%02d-%02dT%02d:%02d:%02d.000000", e.epoch.year, e.epoch.month,
+                e.epoch.day, e.epoch.hour, e.epoch.minute, e.epoch.second);
+  char objectId[16];
+  std::snprintf(objectId, sizeof objectId, "%04d-999A", e.epoch.year);
+  std::string x;
+  x += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  x += "<ndm xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+       "xsi:noNamespaceSchemaLocation=\"https://sanaregistry.org/r/ndmxml_unqualified/ndmxml-2.0.0-master-2.0.xsd\">\n";
+  x += "<omm id=\"CCSDS_OMM_VERS\" version=\"2.0\">\n";
+  x += "<header><CREATION_DATE>" + std::string(epoch) + "</CREATION_DATE><ORIGINATOR>Q7 SAT</ORIGINATOR></header>\n";
+  x += "<body><segment>\n";
+  x += "<metadata><OBJECT_NAME>" + std::string(first ? "Q7 SAT #1" : "Q7 SAT #2") + "</OBJECT_NAME><OBJECT_ID>" +
+       objectId +
+       "</OBJECT_ID><CENTER_NAME>EARTH</CENTER_NAME><REF_FRAME>TEME</REF_FRAME><TIME_SYSTEM>UTC</TIME_SYSTEM>"
+       "<MEAN_ELEMENT_THEORY>SGP4</MEAN_ELEMENT_THEORY></metadata>\n";
+  x += "<data><meanElements><EPOCH>" + std::string(epoch) + "</EPOCH>";
+  x += "<MEAN_MOTION>" + printf8("%.8f", e.meanMotion) + "</MEAN_MOTION>";
+  x += "<ECCENTRICITY>" + printf8("%.7f", e.eccentricity) + "</ECCENTRICITY>";
+  x += "<INCLINATION>" + printf8("%.4f", e.inclination) + "</INCLINATION>";
+  x += "<RA_OF_ASC_NODE>" + printf8("%.4f", e.raan) + "</RA_OF_ASC_NODE>";
+  x += "<ARG_OF_PERICENTER>" + printf8("%.4f", e.argPerigee) + "</ARG_OF_PERICENTER>";
+  x += "<MEAN_ANOMALY>" + printf8("%.4f", e.meanAnomaly) + "</MEAN_ANOMALY></meanElements>\n";
+  x += "<tleParameters><EPHEMERIS_TYPE>0</EPHEMERIS_TYPE><CLASSIFICATION_TYPE>U</CLASSIFICATION_TYPE>";
+  x += std::string("<NORAD_CAT_ID>") + (first ? "99991" : "99992") + "</NORAD_CAT_ID>";
+  x += "<ELEMENT_SET_NO>999</ELEMENT_SET_NO><REV_AT_EPOCH>0</REV_AT_EPOCH><BSTAR>0</BSTAR>";
+  x += "<MEAN_MOTION_DOT>0</MEAN_MOTION_DOT><MEAN_MOTION_DDOT>0</MEAN_MOTION_DDOT></tleParameters></data>\n";
+  x += "</segment></body>\n</omm>\n</ndm>";
+  return x;
+}
+
+std::string standardTleFileName(int stage) { return stage == 1 ? "Q7SAT_1.tle" : "Q7SAT_2.tle"; }
+std::string ommFileName(int stage) { return stage == 1 ? "Q7SAT_1.omm.xml" : "Q7SAT_2.omm.xml"; }
+
+FileError writeStandardSets(const StandardElements& e, int stage, const std::string& tlePath,
+                            const std::string& ommPath, std::string& failedPath) {
+  FileError err = writeLines(tlePath, standardTleLines(e, stage));
+  if (err != FileError::None) {
+    failedPath = tlePath;
+    return err;
+  }
+  // One XML text; writeLines ends it with CR LF, as every file the program writes.
+  err = writeLines(ommPath, {ommXml(e, stage)});
+  if (err != FileError::None) failedPath = ommPath;
+  return err;
+}
+
+}  // namespace q7

@@ -1,0 +1,74 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/FileError.h"
+#include "state/SimState.h"
+#include "state/helpers.h"
+
+namespace q7 {
+
+/// A moment in UTC, to the second.
+struct UtcMoment {
+  int year = 2000;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+/// The clock's local time turned into UTC with the clock's own offset.
+UtcMoment utcOf(const LocalDateTime& local);
+
+/// Reads "YYYY-MM-DDThh:mm:ssZ" (the Z may be left out); false when the text
+/// is not such a moment.
+bool parseUtc(const std::string& text, UtcMoment& out);
+
+/// The elements of a closed orbit as the standard element sets carry them:
+/// the orbit of the stage's start, given as SGP4 mean elements in the TEME
+/// frame at the epoch.
+struct StandardElements {
+  UtcMoment epoch;
+  double epochYearDay = 0;  ///< day of the year, 1.0 at 1 January 00:00 UTC
+  double gmst = 0;          ///< Greenwich mean sidereal angle (1982) at the epoch, deg
+  double inclination = 0;   ///< deg
+  double raan = 0;          ///< right ascension of the ascending node, deg, 0..360
+  double eccentricity = 0;
+  double argPerigee = 0;    ///< deg, 0..360
+  double meanAnomaly = 0;   ///< deg, 0..360
+  double meanMotion = 0;    ///< revolutions per day
+};
+
+/// From the state of a stage with a closed orbit: right ascension = the node
+/// longitude on the Earth at the stage start + GMST at the epoch (sidereal
+/// time and Julian dates from ERFA, UT1 taken as UTC); argument of perigee =
+/// the angle from the node to the start point − its true anomaly; mean
+/// anomaly from that true anomaly through the eccentric anomaly; mean motion
+/// from the period.
+StandardElements standardElements(const SimState& s, const UtcMoment& epoch);
+
+/// Name line and the two lines of a standard two-line element set, with
+/// modulo-10 check digits. Stage 1 is "Q7 SAT #1", catalogue number 99991;
+/// a further stage "Q7 SAT #2", 99992. Designator: the epoch's year, launch
+/// 999, piece A.
+std::vector<std::string> standardTleLines(const StandardElements& e, int stage);
+
+/// Modulo-10 check digit of the first 68 columns of an element line: digits
+/// count their value, a minus sign 1, everything else 0.
+int tleCheckDigit(const std::string& line);
+
+/// The same elements as a CCSDS Orbit Mean-Elements Message in XML.
+std::string ommXml(const StandardElements& e, int stage);
+
+/// File names of a stage's standard sets: Q7SAT_1.tle and Q7SAT_1.omm.xml for
+/// the first stage, Q7SAT_2.* for further stages.
+std::string standardTleFileName(int stage);
+std::string ommFileName(int stage);
+
+/// Writes both standard sets of a stage (temporary file, then rename).
+/// Returns the first failure and, in `failedPath`, the file it concerns.
+FileError writeStandardSets(const StandardElements& e, int stage, const std::string& tlePath,
+                            const std::string& ommPath, std::string& failedPath);
+
+}  // namespace q7

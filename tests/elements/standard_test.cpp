@@ -1,0 +1,231 @@
+#include "elements/standard.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "elements/elements.h"
+#include "elements/launch.h"
+#include "input/para_chk.h"
+#include "input/presets.h"
+#include "state/init.h"
+#include "state/start.h"
+#include "support/RecordingDialogs.h"
+
+namespace q7 {
+namespace {
+
+constexpr double kDegTol = 1e-9;  // deg
+
+TEST(StandardTle, CheckDigitsOfAPublishedElementSet) {
+  // The space station's element set of 2008-09-20 as published, with its own
+  // check digits in column 69.
+  const std::string line1 = "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
+  const std::string line2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+  EXPECT_EQ(tleCheckDigit(line1), line1[68] - '0');
+  EXPECT_EQ(tleCheckDigit(line2), line2[68] - '0');
+}
+
+TEST(StandardTle, UtcOfTheLocalClock) {
+  struct Case {
+    LocalDateTime local;
+    UtcMoment utc;
+  };
+  const Case cases[] = {
+      {{2021, 9, 14, 13, 5, 42, 9 * 3600}, {2021, 9, 14, 4, 5, 42}},
+      {{2021, 1, 1, 8, 59, 59, 9 * 3600}, {2020, 12, 31, 23, 59, 59}},
+      {{2021, 3, 1, 19, 30, 0, -5 * 3600}, {2021, 3, 2, 0, 30, 0}},
+  };
+  for (const Case& c : cases) {
+    const UtcMoment u = utcOf(c.local);
+    using Parts = std::array<int, 6>;
+    const Parts got{u.year, u.month, u.day, u.hour, u.minute, u.second};
+    const Parts want{c.utc.year, c.utc.month, c.utc.day, c.utc.hour, c.utc.minute, c.utc.second};
+    EXPECT_EQ(got, want);
+  }
+  UtcMoment t;
+  EXPECT_TRUE(parseUtc("2021-09-14T04:05:00Z", t));
+  EXPECT_EQ(t.hour, 4);
+  for (const char* bad : {"2021-09-14 04:05:00", "2021-13-01T00:00:00Z", "2021-02-30T00:00:00Z", "x"}) {
+    EXPECT_FALSE(parseUtc(bad, t)) << bad;
+  }
+}
+
+class Standard : public ::testing::Test {
+ protected:
+  void SetUp() override { startState(s); }
+  /// The first stage of a launch, as the OK of the first-stage window runs it.
+  void launch(double lat, double lon, double alt, double speed, double az, double el) {
+    s.site_lat = lat;
+    s.site_lon = lon;
+    s.site_alt = alt;
+    s.launch_speed = speed;
+    s.launch_azimuth = az;
+    s.launch_elevation = el;
+    s.start_radius = s.earth_radius + alt;
+    firstStage(s, dialogs, false);
+  }
+  SimState s;
+  test::RecordingDialogs dialogs;
+};
+
+TEST_F(Standard, SiderealAngleAndNodeInTheSky) {
+  // The default launch saved at 13:05 on 2021-09-14 in Tokyo: 04:05:00 UTC.
+  launch(35, 137, 0, 10, 30, 0);
+  const StandardElements e = standardElements(s, {2021, 9, 14, 4, 5, 0});
+  // GMST by the 1982 formula written out independently (seconds of time):
+  // 67310.54841 + (876600·3600 + 8640184.812866)·T + 0.093104·T² − 6.2e-6·T³,
+  // T in Julian centuries of UT1 from J2000.0; JD 2459471.670138889.
+  const double T = (2459471.670138889 - 2451545.0) / 36525;
+  double sec = 67310.54841 + (876600.0 * 3600 + 8640184.812866) * T + 0.093104 * T * T - 6.2e-6 * T * T * T;
+  double gmst = std::fmod(sec / 240.0, 360.0);
+  if (gmst < 0) gmst += 360;
+  EXPECT_NEAR(e.gmst, gmst, 1e-6);
+  EXPECT_NEAR(e.raan, std::fmod(s.node_lon + gmst, 360.0), 1e-6);
+  EXPECT_NEAR(e.epochYearDay, 257.170138889, 1e-9);
+  EXPECT_NEAR(e.meanMotion, 86400 / s.period, 1e-12);
+  // Started at the perigee: argument of perigee = angle from the node, M = 0.
+  EXPECT_NEAR(s.start_anomaly, 0, kDegTol);
+  EXPECT_NEAR(e.argPerigee, s.perigee_arg, kDegTol);
+  EXPECT_NEAR(e.meanAnomaly, 0, kDegTol);
+}
+
+TEST_F(Standard, MeanAnomalyFromTheTrueAnomaly) {
+  // e 0.5 and a true anomaly of 90°: tan(E/2) = √(1/3)·tan 45°, so E = 60°,
+  // and M = E − e·sin E = 1.047198 − 0.433013 rad = 35.1886°.
+  s.inclination = 30;
+  s.node_lon = 10;
+  s.eccentricity = 0.5;
+  s.start_anomaly = 90;
+  s.perigee_arg = 100;
+  s.period = 7200;
+  const StandardElements e = standardElements(s, {2021, 1, 1, 0, 0, 0});
+  EXPECT_NEAR(e.meanAnomaly, (M_PI / 3 - 0.5 * std::sin(M_PI / 3)) * 180 / M_PI, 1e-9);
+  EXPECT_NEAR(e.argPerigee, 10, kDegTol);
+  // Started at the apogee: M = 180°.
+  s.start_anomaly = 180;
+  EXPECT_NEAR(standardElements(s, {2021, 1, 1, 0, 0, 0}).meanAnomaly, 180, 1e-9);
+}
+
+TEST_F(Standard, TleColumnsAndOmmFields) {
+  launch(35, 137, 0, 10, 30, 0);
+  const StandardElements e = standardElements(s, {2021, 9, 14, 4, 5, 0});
+  const std::vector<std::string> lines = standardTleLines(e, 2);
+  ASSERT_EQ(lines.size(), 3U);
+  EXPECT_EQ(lines[0], "Q7 SAT #2");
+  const std::string& l1 = lines[1];
+  const std::string& l2 = lines[2];
+  ASSERT_EQ(l1.size(), 69U);
+  ASSERT_EQ(l2.size(), 69U);
+  // Columns from 1, as the format counts them.
+  const auto col = [](const std::string& l, int from, int to) { return l.substr(from - 1, to - from + 1); };
+  EXPECT_EQ(col(l1, 1, 9), "1 99992U ");
+  EXPECT_EQ(col(l1, 10, 17), "21999A  ");
+  EXPECT_EQ(col(l1, 19, 32), "21257.17013889");
+  EXPECT_EQ(col(l1, 34, 43), " .00000000");
+  EXPECT_EQ(col(l1, 45, 52), " 00000-0");
+  EXPECT_EQ(col(l1, 54, 61), " 00000-0");
+  EXPECT_EQ(col(l1, 63, 63), "0");
+  EXPECT_EQ(col(l2, 1, 8), "2 99992 ");
+  EXPECT_EQ(col(l2, 9, 16), " 44.2060");
+  EXPECT_EQ(col(l2, 27, 33), "7080128");
+  EXPECT_EQ(col(l2, 35, 42), " 55.3498");
+  EXPECT_EQ(col(l2, 44, 51), "  0.0000");
+  EXPECT_EQ(col(l2, 53, 63), " 2.68919166");
+  EXPECT_EQ(l1[68] - '0', tleCheckDigit(l1));
+  EXPECT_EQ(l2[68] - '0', tleCheckDigit(l2));
+  const std::string xml = ommXml(e, 2);
+  for (const char* field : {"<OBJECT_NAME>Q7 SAT #2</OBJECT_NAME>", "<OBJECT_ID>2021-999A</OBJECT_ID>",
+                            "<CENTER_NAME>EARTH</CENTER_NAME>", "<REF_FRAME>TEME</REF_FRAME>",
+                            "<TIME_SYSTEM>UTC</TIME_SYSTEM>", "<MEAN_ELEMENT_THEORY>SGP4</MEAN_ELEMENT_THEORY>",
+                            "<EPOCH>2021-09-14T04:05:00.000000</EPOCH>", "<MEAN_MOTION>2.68919166</MEAN_MOTION>",
+                            "<ECCENTRICITY>0.7080128</ECCENTRICITY>", "<NORAD_CAT_ID>99992</NORAD_CAT_ID>"}) {
+    EXPECT_NE(xml.find(field), std::string::npos) << field;
+  }
+}
+
+/// Runs q7orbit with the arguments; its standard output and exit status.
+std::pair<std::string, int> q7orbit(const std::string& args) {
+  const std::string command = std::string(Q7_ORBIT_PATH) + " " + args + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  const int status = ::pclose(pipe);
+  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(Q7Orbit, PrintsWhatTheTraceWindowShows) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* expected;  // a line (or message) the output holds
+  };
+  const Case cases[] = {
+      {"", 0, "離心率= 0.70801\n長半径= 21843.4 km\n"},
+      {"", 0, "周期= 32128.6 秒 (8 時 55 分 28 秒)\n傾斜角= 44.2 度\n昇交点= 91.0 度\n近点角= 55.3 度\n"},
+      {"", 0, "初速度= 10.332 km/s\n自転= (0.332) km/s\n"},
+      {"--lat 35:00:00 --lon 137 --alt 0 --speed 10 --azimuth 30 --elevation 0", 0, "離心率= 0.70801\n"},
+      {"--speed 12", 0, "衛星軌道が双曲線です。\n"},
+      {"--lat -20 --lon 10 --alt 200 --speed 8 --azimuth 200 --elevation 10", 0, "地球に衝突しました。\n"},
+      {"--speed 0", 2, "速度(第一段)が不正です。\n"},
+      {"--lat 91", 2, "緯度(位置)が不正です。\n"},
+      {"--lat 35:60:00", 2, "緯度(位置)が不正です。\n"},
+      {"--lon abc", 2, "経度(位置)が不正です。\n"},
+      {"--azimuth 1e999", 2, "方位角(第一段)が不正です。\n"},
+      {"--epoch 2021-09-14", 2, "元期(--epoch)が不正です。\n"},
+      {"--frobnicate", 2, "不明なオプションです: --frobnicate\n"},
+      {"--help", 0, "使い方: q7orbit"},
+      {"--help", 0, "Usage: q7orbit"},
+  };
+  for (const Case& c : cases) {
+    const auto [out, status] = q7orbit(c.args);
+    EXPECT_EQ(status, c.status) << c.args;
+    EXPECT_NE(out.find(c.expected), std::string::npos) << c.args << "\n" << out;
+  }
+}
+
+TEST(Q7Orbit, TrackIsTheProgramsOwnFlight) {
+  const auto [out, status] = q7orbit("--track 20");
+  ASSERT_EQ(status, 0);
+  std::istringstream in(out);
+  std::string header, first, second;
+  std::getline(in, header);
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_EQ(header, "time_s,latitude_deg,longitude_deg,altitude_km,speed_km_s");
+  EXPECT_EQ(first.substr(0, 9), "0,35,137,");
+  EXPECT_EQ(second.substr(0, 5), "7.18,");
+}
+
+TEST(Q7Orbit, EveryShippedPresetAgreesWithTheProgram) {
+  const auto [out, status] = q7orbit(std::string("--batch ") + Q7_DATA_DIR + "/orbit_pa.csv --csv");
+  ASSERT_EQ(status, 0) << out;
+  SimState base;
+  startState(base);
+  readPresets(base, std::string(Q7_DATA_DIR) + "/orbit_pa.csv");
+  std::istringstream in(out);
+  std::string row;
+  std::getline(in, row);  // header
+  for (int item = 0; item < base.preset_count; ++item) {
+    ASSERT_TRUE(std::getline(in, row)) << item;
+    // What the first-stage window's OK computes for the same preset.
+    SimState s = base;
+    test::RecordingDialogs dialogs;
+    ASSERT_EQ(para_chk(s, choosePreset(base, item, initTexts(base).parameter), dialogs), 0);
+    const FirstStage first = firstStage(s, dialogs, false);
+    const ElementTexts t = elementTexts(s);
+    for (const std::string& text : {t.txtE, t.txtA, t.txtB, t.txtL, t.txtQ, t.txtPeriod, t.txtINC, t.txtLAN,
+                                    t.txtPER, first.txtIV, first.txtRV}) {
+      EXPECT_NE((row + ",").find("," + text + ","), std::string::npos) << row << " lacks " << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace q7
