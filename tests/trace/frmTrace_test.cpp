@@ -455,7 +455,20 @@ TEST_F(Flight, SmallWindowsOpenBesideTheTraceWindow) {
 }
 
 TEST_F(Flight, OnASmallScreenTheTraceWindowScrollsWithItsButtonsInView) {
-  // 1280 × 720 with a 30 px taskbar.
+  // 1280 × 720 with a 30 px taskbar; 1920 × 1080 at 150 % with a 30 px
+  // taskbar is 1280 × 700 in logical pixels (run at that scale by CTest too).
+  for (const QRect free : {QRect(0, 0, 1280, 690), QRect(0, 0, 1280, 700)}) {
+    app.freeArea = free;
+    launch();
+    EXPECT_LE(t().size().height() + 40, free.height());
+    for (QWidget* b : std::initializer_list<QWidget*>{t().cmdSatView, t().cmd3DZoom, t().cmdStart, t().cmdStop,
+                                                      t().cmdClose, t().cmdQuit, t().chkShrink}) {
+      const QRect inWindow(b->mapTo(&t(), QPoint(0, 0)), b->size());
+      EXPECT_TRUE(t().rect().contains(inWindow)) << b->objectName().toStdString() << " is out of view";
+    }
+    t().cmdClose->click();
+    settle();
+  }
   app.freeArea = QRect(0, 0, 1280, 690);
   launch();
   const QSize size = t().size();
