@@ -355,6 +355,7 @@ void Q7App::viewPointClosed() {
 void Q7App::placePoint(double& p, double& q, int colour, double rho) {
   frmTrace& t = traceWindow();
   const OrbitPlot plot = orbit(state_, p, q, colour, rho, t.chkRange->isChecked());
+  lastPlot_ = plot;
   const QColor c = qcolor(colorOf(colour));
   t.picMap->pset(plot.map.x, plot.map.y, c);
   t.shaMap->centreOn(plot.map.x, plot.map.y);
@@ -549,6 +550,9 @@ void Q7App::firstStageOK() {
   startLeg(state_);
   state_.prev_radius = state_.start_radius;
   setFirstStageControlsEnabled(false);
+  warp = TimeWarp{};
+  stageNumber_ = 1;
+  feed.started();
   if (ellipse && p.chkTLE->isChecked()) writeElementSet(1);
 }
 
@@ -603,27 +607,71 @@ void Q7App::drawCoverage(double lat, double lon) {
 
 void Q7App::traceTick() {
   if (!trace_) return;
+  // Each timer event runs `warp` ticks, each exactly the tick of ×1 (its
+  // steps, collision test, burn test and track points); what a tick only
+  // replaces (markers, texts, small windows, coverage) is drawn once, after
+  // the last tick of the event or the tick that stops the run.
+  const int ticks = warp.factor();
+  double lat = 0;
+  double lon = 0;
+  for (int i = 0; i < ticks; ++i) {
+    if (!flightStep(lat, lon)) return;
+    if (burnDue()) {
+      showTick(lat, lon);
+      handOverToFurtherStage();
+      return;
+    }
+  }
+  showTick(lat, lon);
+}
+
+bool Q7App::flightStep(double& lat, double& lon) {
   frmTrace& t = *trace_;
-  t.picMapR->clear();
   if (integrate(state_)) {
     t.tmrTrace->stop();
+    t.picMapR->clear();
     dialogs_.message("地球に衝突しました。", MsgIcon::Information, "information");
     enableFirstStageControls();
     unloadTrace();
     unloadZoom();
     unloadSatView();
-    return;
+    return false;
   }
   advanceClock(state_);
+  lat = state_.plane_y;
+  lon = state_.plane_x;
+  placePoint(lat, lon, 12, state_.earth_angle);
+  flightValues(state_);
+  feed.publish(sampleOf(state_, lat, lon, stageNumber_));
+  return true;
+}
+
+bool Q7App::burnDue() {
+  if (state_.fire_point.empty()) return false;
+  if (state_.stage_state != 0 && state_.stage_state != 2) return false;
+  if (!burnConditionHolds(state_)) {
+    refreshPrevious(state_);
+    return false;
+  }
+  return true;
+}
+
+void Q7App::showTick(double lat, double lon) {
+  frmTrace& t = *trace_;
+  t.picMapR->clear();
   const double turnedViewLon = state_.view_lon - state_.earth_angle;
   placeMarkers(kSurface3D, state_.view_lat, turnedViewLon);
-  if (state_.zoom_open == 1) drawGlobe(kSurfaceZoom, state_.view_lat, turnedViewLon);
-  double lat = state_.plane_y;
-  double lon = state_.plane_x;
-  placePoint(lat, lon, 12, state_.earth_angle);
+  if (state_.zoom_open == 1 && zoom_) {
+    drawGlobe(kSurfaceZoom, state_.view_lat, turnedViewLon);
+    // The satellite's projection, drawn by the tick onto the globe before.
+    if (lastPlot_.zoom && lastPlot_.zoomDot && !lastPlot_.behind) {
+      zoom_->pic3DZoom->setFillColor(Qt::black);
+      zoom_->pic3DZoom->circle(lastPlot_.dotX, lastPlot_.dotY, 2, Qt::black);
+    }
+  }
   if (state_.satview_open == 1) drawGlobe(kSurfaceSatView, lat, lon);
   drawCoverage(lat, lon);
-  flightValues(state_);
+  t.showArrows(orbitArrows(state_), vectorsShown);
 
   const TraceTexts texts = traceTexts(state_, lat, lon);
   t.lblLatitude->setText(qs(texts.latitude));
@@ -638,13 +686,10 @@ void Q7App::traceTick() {
   t.showValue(t.txtAZM, texts.azm);
   t.showValue(t.txtTime, texts.time);
   for (size_t i = 0; i < 3; ++i) t.showValue(t.txtT[i], texts.t[i]);
+}
 
-  if (state_.fire_point.empty()) return;
-  if (state_.stage_state != 0 && state_.stage_state != 2) return;
-  if (!burnConditionHolds(state_)) {
-    refreshPrevious(state_);
-    return;
-  }
+void Q7App::handOverToFurtherStage() {
+  frmTrace& t = *trace_;
   dialogs_.beep();
   t.cmdStop->setEnabled(false);
   t.cmd3DZoom->setEnabled(false);
@@ -689,6 +734,7 @@ void Q7App::furtherStageOK(bool bqChecked, bool tleChecked) {
   showElements();
   startLeg(state_);
   furtherStageStarted(state_);
+  ++stageNumber_;
   t.resetOptions();
   t.cmdStop->setEnabled(true);
   t.cmd3DZoom->setEnabled(true);

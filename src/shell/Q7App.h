@@ -1,5 +1,7 @@
 #pragma once
+#include <QAction>
 #include <QLineF>
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QVector>
@@ -14,6 +16,8 @@
 #include "state/SimState.h"
 #include "state/helpers.h"
 #include "trace/coverage.h"
+#include "trace/flight.h"
+#include "trace/orbit.h"
 
 namespace q7 {
 
@@ -129,6 +133,15 @@ class Q7App {
   /// Unloads the trace, 3D zoom, satellite view and further-stage windows.
   void unloadFlightWindows();
 
+  /// The flight as it goes, tick by tick, for the instruments that listen.
+  FlightFeed feed;
+  /// Ticks per timer event; ×1 at every first-stage OK.
+  TimeWarp warp;
+  /// The velocity and gravity arrows in the 2D orbit view.
+  bool vectorsShown = false;
+  /// Actions the trace window offers on its context menu and keys.
+  QList<QAction*> traceActions;
+
   /// Working directory file of the globe model.
   std::string globeModelPath = "planets2.csv";
   /// Folder of the element set files; empty for the working directory.
@@ -170,6 +183,14 @@ class Q7App {
   /// meets the Earth.
   bool drawOrbitEquation(double rho);
   void showElements();
+  /// One specified tick without what it only replaces on the screen; false
+  /// after a collision (the flight is over).
+  bool flightStep(double& lat, double& lon);
+  /// Whether the armed burn point is reached at this tick.
+  bool burnDue();
+  /// What a tick replaces: markers, small windows, coverage, arrows, texts.
+  void showTick(double lat, double lon);
+  void handOverToFurtherStage();
   void drawCoverage(double lat, double lon);
   void writeElementSet(int stage);
   void setFirstStageControlsEnabled(bool on);
@@ -204,6 +225,9 @@ class Q7App {
   /// hold it weakly.
   std::shared_ptr<Q7App*> self_ = std::make_shared<Q7App*>(this);
   bool quitRequested_ = false;
+
+  int stageNumber_ = 1;
+  OrbitPlot lastPlot_{};
 
   // Buffers kept between calls so that a tick allocates nothing.
   std::vector<Segment> globeSegments_;

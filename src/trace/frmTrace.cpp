@@ -158,6 +158,10 @@ frmTrace::frmTrace(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
   pic2D->placeAt(320, 320);
   sha2D = new Shape(*pic2D, "sha2D", Shape::Kind::Circle, 4, 4, kRed, kRed, true);
   lbl2D = pictureCaption(pic2D, "lbl2D", "2D軌道");
+  for (size_t i = 0; i < arrows_.size(); ++i) {
+    const QColor colour = i < 3 ? QColor(0x00, 0x80, 0x00) : QColor(0xFF, 0x00, 0xFF);
+    arrows_[i] = new LineItem(*pic2D, QString(i < 3 ? "linVelocity_%1" : "linGravity_%1").arg(i % 3), colour, false);
+  }
 
   // Running values (red) and the values of the orbit (blue).
   const auto row = [](int top) { return top; };
@@ -247,6 +251,10 @@ frmTrace::frmTrace(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
   tmrTrace->setTimerType(Qt::PreciseTimer);
   tmrTrace->setInterval(100);
 
+  // The instruments' commands: right click and their keys.
+  addActions(app_.traceActions);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+
   connect(cmdStart, &QPushButton::clicked, this, &frmTrace::cmdStart_Click);
   connect(tmrCD, &QTimer::timeout, this, &frmTrace::tmrCD_Timer);
   connect(cmdStop, &QPushButton::clicked, this, &frmTrace::cmdStop_Click);
@@ -278,6 +286,18 @@ void frmTrace::resetOptions() {
 }
 
 void frmTrace::fitTo(const QRect& free) { fitWindow(this, kClientSize, free, kFrameAllowance); }
+
+void frmTrace::showArrows(const OrbitArrows& arrows, bool visible) {
+  size_t i = 0;
+  for (const Arrow& a : {arrows.velocity, arrows.gravity}) {
+    const std::array<Arrow, 2> head = arrowHead(a);
+    for (const Arrow& stroke : {a, head[0], head[1]}) {
+      arrows_[i]->setEnds(stroke.x1, stroke.y1, stroke.x2, stroke.y2);
+      arrows_[i]->setVisible(visible);
+      ++i;
+    }
+  }
+}
 
 void frmTrace::showValue(QLineEdit* box, const std::string& text) {
   const QString unit = box->property(kUnitProperty).toString();

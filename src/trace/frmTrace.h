@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/qt/PictureBox.h"
+#include "trace/flight.h"
 
 namespace q7 {
 
@@ -39,6 +40,10 @@ class frmTrace : public QDialog {
 
   /// Sets the five fire-point options off and blue.
   void resetOptions();
+  /// The velocity and gravity arrows over the 2D view (drawn above the
+  /// picture, never into it).
+  void showArrows(const OrbitArrows& arrows, bool visible);
+
   /// Shows a value in one of the value boxes, whole (a long value in a
   /// smaller font, and in the tooltip).
   void showValue(QLineEdit* box, const std::string& text);
@@ -103,6 +108,8 @@ class frmTrace : public QDialog {
 
  private:
   void setOptionColour(int index, QColor colour);
+  /// Shaft and head strokes of the velocity (0–2) and gravity (3–5) arrows.
+  std::array<LineItem*, 6> arrows_{};
 
   Q7App& app_;
   bool inTick_ = false;

@@ -1,0 +1,202 @@
+#include "trace/flight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/NumberText.h"
+
+namespace q7 {
+
+FlightSample sampleOf(const SimState& s, double lat, double lon, int stage) {
+  FlightSample f;
+  f.time = s.sim_time;
+  f.stage = stage;
+  f.x = s.plane_x;
+  f.y = s.plane_y;
+  f.vx = s.plane_vx;
+  f.vy = s.plane_vy;
+  f.lat = lat;
+  f.lon = lon;
+  f.radius = std::hypot(f.x, f.y);
+  f.altitude = f.radius - s.earth_radius;
+  f.speed = std::hypot(f.vx, f.vy);
+  f.flightPathAngle = s.flight_path_angle;
+  f.flightAzimuth = s.flight_azimuth;
+  f.kinetic = f.speed * f.speed / 2;
+  f.potential = -s.gm / f.radius;
+  f.total = f.kinetic + f.potential;
+  f.momentum = std::fabs(f.x * f.vy - f.y * f.vx);
+  f.energyReference = s.eccentricity < 1 && s.semi_major > 0 ? -s.gm / (2 * s.semi_major)
+                                                              : std::numeric_limits<double>::quiet_NaN();
+  f.momentumReference = std::sqrt(s.gm * s.semi_latus);
+  return f;
+}
+
+double energyDriftPpm(const FlightSample& f) {
+  return (f.total - f.energyReference) / std::fabs(f.energyReference) * 1e6;
+}
+
+double momentumDriftPpm(const FlightSample& f) {
+  return (f.momentum - f.momentumReference) / f.momentumReference * 1e6;
+}
+
+BoundedSeries::BoundedSeries(size_t capacity) : capacity_(std::max<size_t>(capacity, 2)) {
+  buckets_.reserve(capacity_);
+}
+
+void BoundedSeries::clear() {
+  buckets_.clear();
+  span_ = 1;
+  pending_ = 0;
+}
+
+void BoundedSeries::add(double t, double value) {
+  if (!std::isfinite(value)) return;
+  if (!buckets_.empty() && pending_ < span_) {
+    Bucket& b = buckets_.back();
+    b.t1 = t;
+    b.min = std::min(b.min, value);
+    b.max = std::max(b.max, value);
+    b.last = value;
+    ++pending_;
+    return;
+  }
+  if (buckets_.size() == capacity_) {
+    // Full: pairs merge, each keeping its extremes; the resolution halves.
+    size_t k = 0;
+    for (size_t i = 0; i + 1 < buckets_.size(); i += 2) {
+      const Bucket& a = buckets_[i];
+      const Bucket& b = buckets_[i + 1];
+      buckets_[k++] = {a.t0, b.t1, std::min(a.min, b.min), std::max(a.max, b.max), b.last};
+    }
+    if (buckets_.size() % 2 == 1) buckets_[k++] = buckets_.back();
+    buckets_.resize(k);
+    span_ *= 2;
+  }
+  buckets_.push_back({t, t, value, value, value});
+  pending_ = 1;
+}
+
+void FlightHistory::add(const FlightSample& f) {
+  if (stage != 0 && f.stage != stage && burns.size() < kMaxBurns) burns.push_back(f.time);
+  stage = f.stage;
+  const double values[SeriesCount] = {f.altitude, f.speed, f.kinetic, f.potential, f.total, f.energyReference,
+                                      f.momentum, f.momentumReference, energyDriftPpm(f), momentumDriftPpm(f)};
+  for (size_t i = 0; i < SeriesCount; ++i) series[i].add(f.time, values[i]);
+}
+
+void FlightHistory::clear() {
+  for (auto& s : series) s.clear();
+  burns.clear();
+  stage = 0;
+}
+
+void FlightLog::add(const FlightSample& f) {
+  if (rows_.size() == kMaxRows) rows_.pop_front();
+  rows_.push_back({f.time, f.stage, f.lat, f.lon, f.altitude, f.radius, f.speed, f.flightPathAngle,
+                   f.flightAzimuth, f.kinetic, f.potential, f.total, f.momentum});
+}
+
+std::vector<std::string> FlightLog::csvLines() const {
+  std::vector<std::string> lines;
+  lines.reserve(rows_.size() + 1);
+  lines.push_back(
+      "\xEF\xBB\xBF"
+      "時間(s),段,緯度(度),経度(度),高度(km),動径(km),速度(km/s),飛行経路角(度),飛行方位角(度),"
+      "運動エネルギー(km²/s²),位置エネルギー(km²/s²),全エネルギー(km²/s²),角運動量(km²/s)");
+  for (const Row& r : rows_) {
+    std::string line = plainNumber(r.time) + "," + plainNumber(r.stage);
+    for (double v : {r.lat, r.lon, r.altitude, r.radius, r.speed, r.flightPathAngle, r.flightAzimuth, r.kinetic,
+                     r.potential, r.total, r.momentum}) {
+      line += ",";
+      if (std::isfinite(v)) line += plainNumber(v);
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void TimeWarp::set(int f) {
+  for (size_t i = 0; i < kFactors.size(); ++i) {
+    if (kFactors[i] == f) index = static_cast<int>(i);
+  }
+}
+
+std::string TimeWarp::label() const { return "×" + plainNumber(factor()); }
+
+OrbitArrows orbitArrows(const SimState& s) {
+  // The satellite's point and directions in the 2D view, as the track's
+  // points are placed there (q across, p up), turned by the leg's offset.
+  const auto turn = [&s](double p, double q, double& p2, double& q2) {
+    p2 = p;
+    q2 = q;
+    if (s.stage_state == 1 || s.stage_state == 2) {
+      const double b = s.plane_offset / 180 * s.pi;
+      p2 = q * std::sin(b) + p * std::cos(b);
+      q2 = q * std::cos(b) - p * std::sin(b);
+    }
+  };
+  double p = 0, q = 0, vp = 0, vq = 0;
+  turn(s.plane_y, s.plane_x, p, q);
+  turn(s.plane_vy, s.plane_vx, vp, vq);
+  OrbitArrows a;
+  const double x = s.view2d_cx + q * s.view2d_scale;
+  const double y = s.view2d_cy - p * s.view2d_scale;
+  a.velocity = {x, y, x + vq * OrbitArrows::kVelocityPixels, y - vp * OrbitArrows::kVelocityPixels};
+  const double r = std::hypot(p, q);
+  if (r > 0) {
+    const double g = s.gm / (r * r);  // km/s²
+    const double k = g * OrbitArrows::kGravityPixels / r;
+    a.gravity = {x, y, x - q * k, y + p * k};
+  } else {
+    a.gravity = {x, y, x, y};
+  }
+  return a;
+}
+
+std::array<Arrow, 2> arrowHead(const Arrow& a, double length) {
+  const double dx = a.x2 - a.x1;
+  const double dy = a.y2 - a.y1;
+  const double n = std::hypot(dx, dy);
+  if (n == 0) return {Arrow{a.x2, a.y2, a.x2, a.y2}, Arrow{a.x2, a.y2, a.x2, a.y2}};
+  const double ux = dx / n, uy = dy / n;
+  const double c = std::cos(0.45), sn = std::sin(0.45);  // about 26° either side
+  return {Arrow{a.x2, a.y2, a.x2 - length * (ux * c - uy * sn), a.y2 - length * (uy * c + ux * sn)},
+          Arrow{a.x2, a.y2, a.x2 - length * (ux * c + uy * sn), a.y2 - length * (uy * c - ux * sn)}};
+}
+
+std::string presetRow(const std::string& name, const std::array<double, 3>& lat, const std::array<double, 3>& lon,
+                      double alt, double speed, double azimuth, double elevation, std::string& problem) {
+  problem.clear();
+  // The reader drops blanks around a field and ends an unquoted field at a
+  // comma or a line end; a quoted one runs to the next quote.
+  std::string n = name;
+  while (!n.empty() && (n.front() == ' ' || n.front() == '\t')) n.erase(n.begin());
+  while (!n.empty() && (n.back() == ' ' || n.back() == '\t')) n.pop_back();
+  if (n.empty()) {
+    problem = "プリセットの名前がありません。";
+    return {};
+  }
+  if (n.find_first_of("\r\n") != std::string::npos) {
+    problem = "プリセットの名前に改行は使えません。";
+    return {};
+  }
+  const bool comma = n.find(',') != std::string::npos;
+  const bool quote = n.find('"') != std::string::npos;
+  if (comma && quote) {
+    problem = "プリセットの名前に「,」と「\"」を一緒に使うことはできません。";
+    return {};
+  }
+  if (quote && n.front() == '"') {
+    problem = "プリセットの名前を「\"」で始めることはできません。";
+    return {};
+  }
+  std::string row = comma ? "\"" + n + "\"" : n;
+  for (double v : {lat[0], lat[1], lat[2], lon[0], lon[1], lon[2], alt, speed, azimuth, elevation}) {
+    row += "," + plainNumber(v);
+  }
+  return row;
+}
+
+}  // namespace q7

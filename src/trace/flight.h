@@ -1,0 +1,160 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "state/SimState.h"
+
+namespace q7 {
+
+/// One tick of a flight as the instruments see it. Plane frame: the leg's
+/// orbit plane, x towards the leg's start point (km, km/s).
+struct FlightSample {
+  double time = 0;  ///< s since the launch
+  int stage = 1;    ///< 1 for the first stage, 2 and more for further stages
+  double x = 0, y = 0, vx = 0, vy = 0;
+  double lat = 0, lon = 0;  ///< sub-satellite point on the turning Earth, deg
+  double radius = 0;        ///< km
+  double altitude = 0;      ///< km above the surface
+  double speed = 0;         ///< km/s
+  double flightPathAngle = 0;  ///< deg, without sign
+  double flightAzimuth = 0;    ///< deg
+  double kinetic = 0;    ///< v²/2, km²/s²
+  double potential = 0;  ///< −μ/r, km²/s²
+  double total = 0;      ///< kinetic + potential, km²/s²
+  double momentum = 0;   ///< h = |r × v|, km²/s
+  double energyReference = 0;    ///< −μ/(2A) of the leg's ellipse; NaN for an open orbit
+  double momentumReference = 0;  ///< √(μ·L) of the leg
+};
+
+/// The sample of the state after a tick; `lat` and `lon` are the tick's
+/// sub-satellite point.
+FlightSample sampleOf(const SimState& s, double lat, double lon, int stage);
+
+/// Relative drift of the integrated energy and angular momentum from their
+/// references, in parts per million (NaN where there is no reference).
+double energyDriftPpm(const FlightSample& f);
+double momentumDriftPpm(const FlightSample& f);
+
+/// A series over time kept in bounded memory: at most `capacity` buckets; when
+/// full, neighbouring buckets merge (the resolution halves) keeping each
+/// bucket's minimum and maximum, so peaks stay visible.
+class BoundedSeries {
+ public:
+  struct Bucket {
+    double t0 = 0, t1 = 0;  ///< time span, s
+    double min = 0, max = 0, last = 0;
+  };
+  explicit BoundedSeries(size_t capacity = 2048);
+  void add(double t, double value);
+  void clear();
+  const std::vector<Bucket>& buckets() const { return buckets_; }
+  /// Samples a bucket stands for now (1, 2, 4, ...).
+  size_t span() const { return span_; }
+
+ private:
+  size_t capacity_;
+  size_t span_ = 1;
+  size_t pending_ = 0;  ///< samples in the last bucket
+  std::vector<Bucket> buckets_;
+};
+
+/// The whole flight for the graph window: one series per plotted value,
+/// and the times of the stage burns.
+struct FlightHistory {
+  enum Series { Altitude, Speed, Kinetic, Potential, Total, EnergyReference, Momentum, MomentumReference,
+                EnergyDrift, MomentumDrift, SeriesCount };
+  std::array<BoundedSeries, SeriesCount> series;
+  std::vector<double> burns;  ///< times of the further stages, s (at most kMaxBurns)
+  static constexpr size_t kMaxBurns = 1000;
+  int stage = 0;
+  void add(const FlightSample& f);
+  void clear();
+  bool empty() const { return series[Altitude].buckets().empty(); }
+};
+
+/// The flight log: one row per tick, in a ring of at most kMaxRows (the
+/// oldest rows go first beyond that).
+class FlightLog {
+ public:
+  /// The columns of a row, in the file's order.
+  struct Row {
+    double time;
+    int stage;
+    double lat, lon, altitude, radius, speed, flightPathAngle, flightAzimuth, kinetic, potential, total, momentum;
+  };
+  /// 200 000 ticks of 7.18 s: 16.6 days of flight in 21 MB.
+  static constexpr size_t kMaxRows = 200000;
+  void add(const FlightSample& f);
+  void clear() { rows_.clear(); }
+  size_t size() const { return rows_.size(); }
+  const std::deque<Row>& rows() const { return rows_; }
+  /// The CSV lines for a spreadsheet: the first begins with the UTF-8
+  /// byte-order mark; a header row in Japanese with units; one row per tick.
+  std::vector<std::string> csvLines() const;
+
+ private:
+  std::deque<Row> rows_;
+};
+
+/// How many specified ticks each timer event runs.
+struct TimeWarp {
+  static constexpr std::array<int, 6> kFactors = {1, 2, 5, 10, 50, 200};
+  int index = 0;
+  int factor() const { return kFactors[static_cast<size_t>(index)]; }
+  void faster() { if (index + 1 < static_cast<int>(kFactors.size())) ++index; }
+  void slower() { if (index > 0) --index; }
+  void set(int f);
+  /// "×1", "×200"
+  std::string label() const;
+};
+
+/// Where the flight is published: subscribers hear each start of a flight
+/// and each tick's sample.
+class FlightFeed {
+ public:
+  using SampleListener = std::function<void(const FlightSample&)>;
+  using StartListener = std::function<void()>;
+  void onSample(SampleListener l) { sampleListeners_.push_back(std::move(l)); }
+  void onStart(StartListener l) { startListeners_.push_back(std::move(l)); }
+  void publish(const FlightSample& f) const {
+    for (const auto& l : sampleListeners_) l(f);
+  }
+  void started() const {
+    for (const auto& l : startListeners_) l();
+  }
+
+ private:
+  std::vector<SampleListener> sampleListeners_;
+  std::vector<StartListener> startListeners_;
+};
+
+/// The velocity and gravity arrows of the 2D orbit view, in its pixels: from
+/// the satellite's point, the velocity at kVelocityPixels per km/s, the
+/// gravitational acceleration towards the Earth's centre at kGravityPixels
+/// per km/s², turned with the leg as the track's points are.
+struct Arrow {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+struct OrbitArrows {
+  Arrow velocity, gravity;
+  static constexpr double kVelocityPixels = 6;     ///< px per km/s
+  static constexpr double kGravityPixels = 6000;   ///< px per km/s² (59 px at the surface)
+};
+OrbitArrows orbitArrows(const SimState& s);
+/// The two short strokes of an arrow's head (px).
+std::array<Arrow, 2> arrowHead(const Arrow& a, double length = 6);
+
+/// A preset row for the presets file from the first-stage entries, which
+/// must have passed the first-stage check: the name, then latitude and
+/// longitude (degrees, minutes, seconds), altitude, speed, azimuth and
+/// elevation as read, each in its shortest exact form. The name is quoted
+/// when it holds a comma. Returns "" and a message when the name cannot be
+/// stored so that it reads back the same.
+std::string presetRow(const std::string& name, const std::array<double, 3>& lat, const std::array<double, 3>& lon,
+                      double alt, double speed, double azimuth, double elevation, std::string& problem);
+
+}  // namespace q7
