@@ -11,6 +11,7 @@
 #include "platform/qt/Q7Application.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtLauncher.h"
+#include "shell/Instruments.h"
 #include "shell/Q7App.h"
 #include "shell/placement.h"
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     const QString dir = QDir(installed).exists() ? installed : built;
     app.docSite = QUrl::fromLocalFile(QDir(dir).absolutePath()).toString().toStdString();
   }
+  q7::Instruments instruments(app);
   app.Main();
   return q7::Q7Application::exec();
 }

@@ -67,6 +67,7 @@ class Messages : public Dialogs {
   void message(const std::string& text, MsgIcon, const std::string&) override { texts.push_back(text); }
   std::string input(const std::string&, const std::string&) override { return {}; }
   bool confirm(const std::string&, const std::string&) override { return false; }
+  std::string saveFileName(const std::string&, const std::string&, const std::string&) override { return {}; }
   void beep() override {}
   std::vector<std::string> texts;
 };

@@ -20,6 +20,7 @@ class SilentDialogs : public Dialogs {
   }
   std::string input(const std::string&, const std::string&) override { return {}; }
   bool confirm(const std::string&, const std::string&) override { return true; }
+  std::string saveFileName(const std::string&, const std::string&, const std::string&) override { return {}; }
   void beep() override {}
 
  private:

@@ -191,6 +191,28 @@ void frmParameter::cmbOrbit_Click(int item) {
   cmbOrbit->lineEdit()->setCursorPosition(0);
 }
 
+QMenuBar* frmParameter::menuBar() {
+  if (menuBar_ != nullptr) return menuBar_;
+  auto* area = new QWidget(this);
+  area->setObjectName("designArea");
+  area->setGeometry(0, kMenuHeight, kWidth, kHeight);
+  for (QObject* child : children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (w == nullptr || w == area || w->isWindow()) continue;
+    const bool hidden = w->isHidden();
+    const QRect place = w->geometry();
+    w->setParent(area);
+    w->setGeometry(place);
+    if (!hidden) w->show();
+  }
+  area->show();
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setObjectName("menuBar");
+  menuBar_->setGeometry(0, 0, kWidth, kMenuHeight);
+  setFixedSize(kWidth, kHeight + kMenuHeight);
+  return menuBar_;
+}
+
 std::vector<QLineEdit*> frmParameter::numberBoxes() const {
   std::vector<QLineEdit*> boxes;
   for (const auto* triple : {&txtLatitude, &txtLongitude, &txtVLatitude, &txtVLongitude}) {

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <array>
 #include <vector>
@@ -31,6 +32,13 @@ class frmParameter : public QDialog {
   /// Reads and checks the entries into the state: 0 valid, 1 rejected (its
   /// message shown).
   std::int16_t para_chk();
+
+  /// The menu bar above the window's design area, made on first use: the
+  /// window grows by its height and every control keeps its place in the
+  /// area below it.
+  QMenuBar* menuBar();
+  /// Height of the menu bar (px).
+  static constexpr int kMenuHeight = 22;
 
   /// Every box that takes a number.
   std::vector<QLineEdit*> numberBoxes() const;
@@ -94,6 +102,7 @@ class frmParameter : public QDialog {
 
  private:
   Q7App& app_;
+  QMenuBar* menuBar_ = nullptr;
 };
 
 }  // namespace q7

@@ -17,6 +17,10 @@ class Dialogs {
   /// A question box with "はい" and "いいえ"; true for yes. "いいえ" is
   /// the default, so a stray Enter changes nothing.
   virtual bool confirm(const std::string& text, const std::string& title) = 0;
+  /// A save-file box proposing `proposed` (a path); the path chosen, "" on
+  /// Cancel.
+  virtual std::string saveFileName(const std::string& proposed, const std::string& title,
+                                   const std::string& filter) = 0;
   virtual void beep() = 0;
 };
 

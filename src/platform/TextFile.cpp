@@ -97,6 +97,39 @@ std::string FieldReader::next() {
 }
 
 FileError writeLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  return writeBytes(path, bytes);
+}
+
+FileError readBytes(const std::string& path, std::string& bytes, size_t maxBytes) {
+  bytes.clear();
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    const FileError e = fileErrorFromErrno(errno);
+    return e == FileError::None ? FileError::AccessError : e;
+  }
+  char buf[8192];
+  size_t n = 0;
+  bool ok = true;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (n > maxBytes - bytes.size()) {
+      ok = false;
+      break;
+    }
+    bytes.append(buf, n);
+  }
+  ok = ok && std::ferror(f) == 0;
+  std::fclose(f);
+  if (!ok) bytes.clear();
+  return ok ? FileError::None : FileError::AccessError;
+}
+
+FileError writeBytes(const std::string& path, const std::string& bytes) {
   const std::string temp = path + ".tmp";
   errno = 0;
   std::FILE* f = std::fopen(temp.c_str(), "wb");
@@ -104,11 +137,7 @@ FileError writeLines(const std::string& path, const std::vector<std::string>& li
     const FileError e = fileErrorFromErrno(errno);
     return e == FileError::None ? FileError::AccessError : e;
   }
-  bool ok = true;
-  for (const auto& line : lines) {
-    ok = ok && std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    ok = ok && std::fwrite("\r\n", 1, 2, f) == 2;
-  }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = (std::fflush(f) == 0) && ok;
   const int writeErr = errno;
   ok = (std::fclose(f) == 0) && ok;

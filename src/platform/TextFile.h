@@ -46,6 +46,14 @@ class FieldReader {
 /// so a failure never leaves a half-written file behind. Returns the failure.
 FileError writeLines(const std::string& path, const std::vector<std::string>& lines);
 
+/// Replaces the file with the bytes as they are, through a temporary file in
+/// the same folder and a rename. Returns the failure.
+FileError writeBytes(const std::string& path, const std::string& bytes);
+
+/// Reads the whole file (at most maxBytes); the failure, AccessError when
+/// larger.
+FileError readBytes(const std::string& path, std::string& bytes, size_t maxBytes);
+
 /// Deletes a file; a file that is not there counts as deleted.
 FileError deleteFile(const std::string& path);
 

@@ -118,18 +118,10 @@ void Q7App::Main() {
   }
   setConstants(state_);
   frmParameter& p = parameterWindow();
-  readPresets(state_, presetsPath);
-  p.cmbOrbit->clear();
-  for (int k = 1; k <= state_.preset_count; ++k) {
-    p.cmbOrbit->addItem(qs(state_.presets[static_cast<size_t>(k)][0]));
-  }
-  p.cmbOrbit->setCurrentIndex(-1);
-  p.cmbOrbit->setEditText("-----");
+  reloadPresets();
   if (state_.preset_count == 0) {
     dialogs_.message("衛星軌道設定ﾊﾟﾗﾒｰﾀｰがありません。", MsgIcon::Warning, "exclamation");
   }
-  p.cmbOrbit->setToolTip(qs(presetTooltip(state_)));
-  p.fitPresetList();
   setGeometry(state_, kPicVPoint, kPic3D, kPic2D, kPicMap, kPic3DZoom, kPicSatView);
   vpointWindow();
   traceWindow();
@@ -197,6 +189,19 @@ void Q7App::afterSplash() {
   if (versionCheck) verchk(kVersionListName, versionListPath, dialogs_);
   parameterWindow().show();
   parameterWindow().txtLatitude[0]->setFocus();
+}
+
+void Q7App::reloadPresets() {
+  frmParameter& p = parameterWindow();
+  readPresets(state_, presetsPath);
+  p.cmbOrbit->clear();
+  for (int k = 1; k <= state_.preset_count; ++k) {
+    p.cmbOrbit->addItem(qs(state_.presets[static_cast<size_t>(k)][0]));
+  }
+  p.cmbOrbit->setCurrentIndex(-1);
+  p.cmbOrbit->setEditText("-----");
+  p.cmbOrbit->setToolTip(qs(presetTooltip(state_)));
+  p.fitPresetList();
 }
 
 void Q7App::showAzimuth() {

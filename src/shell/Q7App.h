@@ -63,6 +63,9 @@ class Q7App {
   /// The help and explanation documents, each in the desktop's viewer.
   void openDocuments(const std::vector<std::string>& paths);
 
+  /// Reads the presets file into the state and the list (count in its tooltip).
+  void reloadPresets();
+
   /// A preset picked from the list (item from 0).
   void choosePreset(int item);
 

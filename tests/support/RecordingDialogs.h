@@ -34,6 +34,10 @@ class RecordingDialogs : public Dialogs {
     questions.push_back({text, MsgIcon::Warning, title});
     return confirmAnswer;
   }
+  std::string saveFileName(const std::string& proposed, const std::string& title, const std::string&) override {
+    saves.push_back({proposed, MsgIcon::Information, title});
+    return saveAnswer;
+  }
   void beep() override { ++beeps; }
 
   std::vector<Message> messages;
@@ -41,6 +45,8 @@ class RecordingDialogs : public Dialogs {
   std::deque<std::string> answers;
   std::vector<Message> questions;
   bool confirmAnswer = true;
+  std::vector<Message> saves;  ///< text: the proposed path
+  std::string saveAnswer;
   int beeps = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/qt/QtDialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QPushButton>
 
@@ -42,6 +43,13 @@ bool QtDialogs::confirm(const std::string& text, const std::string& title) {
   box.setEscapeButton(no);
   box.exec();
   return box.clickedButton() == yes;
+}
+
+std::string QtDialogs::saveFileName(const std::string& proposed, const std::string& title,
+                                    const std::string& filter) {
+  return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
+                                      QString::fromStdString(proposed), QString::fromStdString(filter))
+      .toStdString();
 }
 
 void QtDialogs::beep() { QApplication::beep(); }

@@ -13,6 +13,8 @@ class QtDialogs : public Dialogs {
   void message(const std::string& text, MsgIcon icon, const std::string& title) override;
   std::string input(const std::string& prompt, const std::string& title) override;
   bool confirm(const std::string& text, const std::string& title) override;
+  std::string saveFileName(const std::string& proposed, const std::string& title,
+                           const std::string& filter) override;
   void beep() override;
 };
 

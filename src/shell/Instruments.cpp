@@ -1,0 +1,219 @@
+#include "shell/Instruments.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "input/frmParameter.h"
+#include "input/para_chk.h"
+#include "input/presets.h"
+#include "platform/NumberText.h"
+#include "platform/TextFile.h"
+#include "platform/qt/DesignControls.h"
+#include "shell/Q7App.h"
+#include "trace/frmGraph.h"
+#include "trace/frmTrace.h"
+
+namespace q7 {
+
+namespace {
+/// A presets file is a few dozen short rows.
+constexpr size_t kPresetsMaxBytes = 1 << 20;
+}  // namespace
+
+Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
+  actGraph = new QAction(u8("グラフ(&G)"), this);
+  actGraph->setObjectName("actGraph");
+  actGraph->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  actVectors = new QAction(u8("速度・重力ベクトル(&V)"), this);
+  actVectors->setObjectName("actVectors");
+  actVectors->setCheckable(true);
+  actVectors->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  actFaster = new QAction(u8("時間を速く(&U)"), this);
+  actFaster->setObjectName("actFaster");
+  actFaster->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::SHIFT | Qt::Key_Plus)});
+  actSlower = new QAction(u8("時間を遅く(&D)"), this);
+  actSlower->setObjectName("actSlower");
+  actSlower->setShortcut(QKeySequence(Qt::Key_Minus));
+  actSaveLog = new QAction(u8("飛行記録を保存(&S)…"), this);
+  actSaveLog->setObjectName("actSaveLog");
+  actSaveLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  actSavePreset = new QAction(u8("打上げ条件をプリセットに保存(&A)…"), this);
+  actSavePreset->setObjectName("actSavePreset");
+  warpGroup_ = new QActionGroup(this);
+  for (size_t i = 0; i < actWarp.size(); ++i) {
+    const int f = TimeWarp::kFactors[i];
+    actWarp[i] = new QAction(QString::fromUtf8("×%1").arg(f), warpGroup_);
+    actWarp[i]->setObjectName(QString("actWarp_%1").arg(f));
+    actWarp[i]->setCheckable(true);
+    connect(actWarp[i], &QAction::triggered, this, [this, f] { setWarp(f); });
+  }
+  actWarp[0]->setChecked(true);
+  for (QAction* a : {actGraph, actVectors, actFaster, actSlower, actSaveLog}) a->setShortcutContext(Qt::WindowShortcut);
+
+  connect(actGraph, &QAction::triggered, this, &Instruments::showGraph);
+  connect(actVectors, &QAction::toggled, this, &Instruments::setVectors);
+  connect(actFaster, &QAction::triggered, this, &Instruments::faster);
+  connect(actSlower, &QAction::triggered, this, &Instruments::slower);
+  connect(actSaveLog, &QAction::triggered, this, &Instruments::saveFlightLog);
+  connect(actSavePreset, &QAction::triggered, this, &Instruments::saveLaunchAsPreset);
+
+  // The first-stage window's menu bar.
+  QMenuBar* bar = app_.parameterWindow().menuBar();
+  QMenu* view = bar->addMenu(u8("表示(&V)"));
+  view->addAction(actGraph);
+  view->addAction(actVectors);
+  QMenu* flight = bar->addMenu(u8("飛行(&F)"));
+  QMenu* warp = flight->addMenu(u8("時間の速さ(&W)"));
+  for (QAction* a : actWarp) warp->addAction(a);
+  flight->addAction(actFaster);
+  flight->addAction(actSlower);
+  flight->addSeparator();
+  flight->addAction(actSaveLog);
+  QMenu* presets = bar->addMenu(u8("プリセット(&P)"));
+  presets->addAction(actSavePreset);
+
+  // The trace window: the same commands on its context menu and keys.
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  app_.traceActions = {actGraph, actVectors, separator, actFaster, actSlower};
+  for (QAction* a : actWarp) app_.traceActions.append(a);
+  auto* separator2 = new QAction(this);
+  separator2->setSeparator(true);
+  app_.traceActions.append(separator2);
+  app_.traceActions.append(actSaveLog);
+
+  app_.feed.onStart([this] {
+    history_.clear();
+    log_.clear();
+    setWarp(1);
+    if (graph_) graph_->update();
+  });
+  app_.feed.onSample([this](const FlightSample& f) {
+    history_.add(f);
+    log_.add(f);
+    if (graph_ && graph_->isVisible()) graph_->update();
+  });
+
+  // The flight commands work while a flight is open.
+  sync_.setInterval(250);
+  connect(&sync_, &QTimer::timeout, this, &Instruments::syncActions);
+  sync_.start();
+  syncActions();
+}
+
+Instruments::~Instruments() = default;
+
+void Instruments::syncActions() {
+  const bool flying = app_.flightOpen();
+  for (QAction* a : {actFaster, actSlower, actSaveLog}) a->setEnabled(flying);
+  warpGroup_->setEnabled(flying);
+  actWarp[static_cast<size_t>(app_.warp.index)]->setChecked(true);
+}
+
+void Instruments::showGraph() {
+  if (!graph_) {
+    graph_ = std::make_unique<frmGraph>(history_, [this] { return app_.warp.label(); });
+  }
+  graph_->show();
+  graph_->raise();
+  graph_->activateWindow();
+  graph_->update();
+}
+
+void Instruments::setVectors(bool on) {
+  app_.vectorsShown = on;
+  if (actVectors->isChecked() != on) actVectors->setChecked(on);
+  if (app_.hasTraceWindow()) {
+    app_.traceWindow().showArrows(orbitArrows(app_.state()), on && app_.state().sim_time > 0);
+  }
+}
+
+void Instruments::setWarp(int factor) {
+  app_.warp.set(factor);
+  syncActions();
+  if (graph_) graph_->update();
+}
+
+void Instruments::faster() {
+  app_.warp.faster();
+  setWarp(app_.warp.factor());
+}
+
+void Instruments::slower() {
+  app_.warp.slower();
+  setWarp(app_.warp.factor());
+}
+
+void Instruments::saveFlightLog() {
+  const LocalDateTime now = app_.clock().now();
+  char name[64];
+  std::snprintf(name, sizeof name, "flight_%04d%02d%02d-%02d%02d%02d.csv", now.year, now.month, now.day, now.hour,
+                now.minute, now.second);
+  const std::string folder = app_.tleFolder.empty() ? QDir::currentPath().toStdString() : app_.tleFolder;
+  const std::string path =
+      app_.dialogs().saveFileName(folder + "/" + name, "飛行記録の保存", "CSV (*.csv)");
+  if (path.empty()) return;
+  const FileError e = writeLines(path, log_.csvLines());
+  if (e != FileError::None) {
+    app_.dialogs().message(path + " に飛行記録を保存できませんでした。(" + std::to_string(errorNumber(e)) + ": " +
+                               describe(e) + ")",
+                           MsgIcon::Error, "error");
+  }
+}
+
+void Instruments::saveLaunchAsPreset() {
+  frmParameter& p = app_.parameterWindow();
+  if (p.para_chk() != 0) return;  // its own message was shown
+  SimState& s = app_.state();
+  if (s.preset_count >= kMaxPresets) {
+    app_.dialogs().message("衛星軌道設定ﾊﾟﾗﾒｰﾀｰは" + plainNumber(kMaxPresets) + "件までです。", MsgIcon::Error,
+                           "error");
+    return;
+  }
+  const ParameterEntries e = p.entries();
+  std::array<double, 4> lat{};
+  std::array<double, 4> lon{};
+  readDms(e.latitude, 90, lat);
+  readDms(e.longitude, 180, lon);
+  const std::string name = app_.dialogs().input("プリセットの名前の入力", "プリセットの保存");
+  if (name.empty()) return;
+  std::string problem;
+  const std::string row = presetRow(name, {lat[1], lat[2], lat[3]}, {lon[1], lon[2], lon[3]}, s.site_alt,
+                                    s.launch_speed, s.launch_azimuth, s.launch_elevation, problem);
+  if (row.empty()) {
+    app_.dialogs().message(problem, MsgIcon::Error, "error");
+    return;
+  }
+  // The rows there stay byte for byte; the new one follows on a line of its own.
+  std::string bytes;
+  FileError err = readBytes(app_.presetsPath, bytes, kPresetsMaxBytes);
+  if (err == FileError::NotFound) {
+    bytes.clear();
+    err = FileError::None;
+  }
+  if (err == FileError::None) {
+    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
+    bytes += row + "\r\n";
+    // The reader must find the new preset, whole, after the others (a file
+    // already holding thirty rows, named or not, has no room).
+    SimState check = s;
+    FieldReader reader = FieldReader::fromText(bytes);
+    readPresets(check, reader);
+    if (check.preset_count != s.preset_count + 1) {
+      app_.dialogs().message("衛星軌道設定ﾊﾟﾗﾒｰﾀｰは" + plainNumber(kMaxPresets) + "件までです。", MsgIcon::Error,
+                             "error");
+      return;
+    }
+    err = writeBytes(app_.presetsPath, bytes);
+  }
+  if (err != FileError::None) {
+    app_.dialogs().message(app_.presetsPath + " にプリセットを保存できませんでした。(" +
+                               std::to_string(errorNumber(err)) + ": " + describe(err) + ")",
+                           MsgIcon::Error, "error");
+    return;
+  }
+  app_.reloadPresets();
+}
+
+}  // namespace q7
