@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
 #include "input/frmParameter.h"
+#include "shell/Instruments.h"
 #include "shell/Q7App.h"
 #include "support/FakeServices.h"
 #include "support/RecordingDialogs.h"
@@ -29,12 +31,15 @@ class AppFixture : public ::testing::Test {
     app.splashEnabled = false;
     app.freeArea = QRect(0, 0, 1920, 1050);  // a desktop screen with its taskbar
     app.tleFolder = folder.string();
+    if (withInstruments()) instruments = std::make_unique<Instruments>(app);
     app.Main();
   }
   void TearDown() override {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::filesystem::remove_all(folder);
   }
+  /// Whether the teaching instruments are wired in, as the program does.
+  virtual bool withInstruments() const { return false; }
   frmParameter& p() { return app.parameterWindow(); }
   frmTrace& t() { return app.traceWindow(); }
   /// Deletes unloaded windows, as the event loop would.
@@ -58,6 +63,7 @@ class AppFixture : public ::testing::Test {
   RecordingLauncher launcher;
   Q7App app{dialogs, clock, launcher};
   std::filesystem::path folder;
+  std::unique_ptr<Instruments> instruments;
 };
 
 }  // namespace q7::test
