@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "headless.h"
+#include "trace/frmGraph.h"
 
 namespace {
 
@@ -18,5 +21,40 @@ void BM_TraceTick_AllViews(benchmark::State& state) {
   state.counters["sim_time_s"] = app.state().sim_time;
 }
 BENCHMARK(BM_TraceTick_AllViews)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+/// The default flight with every view, the coverage, the arrows and the
+/// graph window open, at the given time warp.
+struct InstrumentedFlight {
+  explicit InstrumentedFlight(int warp) {
+    q7::headless::startWithDataAndInstruments(app, instruments, Q7_DATA_DIR);
+    t = &q7::headless::flyWithAllViews(app);
+    t->tmrTrace->stop();  // ticks are driven here
+    instruments->setVectors(true);
+    instruments->showGraph();
+    instruments->setWarp(warp);
+  }
+  q7::headless::SilentDialogs dialogs;
+  q7::SystemClock clock;
+  q7::headless::NoLauncher launcher;
+  q7::Q7App app{dialogs, clock, launcher};
+  std::unique_ptr<q7::Instruments> instruments;
+  q7::frmTrace* t = nullptr;
+};
+
+// One timer event at ×1 and at ×50 with every instrument open; the graph
+// window is painted once per event, as the event loop would.
+void BM_TimerEvent_Instruments(benchmark::State& state) {
+  InstrumentedFlight f(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    f.t->tmrTrace_Timer();
+    f.instruments->graphWindow()->repaint();
+  }
+  state.counters["ticks_per_event"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_TimerEvent_Instruments)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -38,7 +38,10 @@ struct NoLauncher : Launcher {
 }  // namespace q7::headless
 
 #ifdef QT_WIDGETS_LIB
+#include <memory>
+
 #include "input/frmParameter.h"
+#include "shell/Instruments.h"
 #include "shell/Q7App.h"
 #include "trace/frmTrace.h"
 
@@ -51,6 +54,13 @@ inline void startWithData(Q7App& app, const std::string& dataDir) {
   app.splashEnabled = false;
   app.freeArea = QRect(0, 0, 1920, 1050);
   app.Main();
+}
+
+/// The same with the teaching instruments wired in first, as the program does.
+inline void startWithDataAndInstruments(Q7App& app, std::unique_ptr<Instruments>& instruments,
+                                        const std::string& dataDir) {
+  instruments = std::make_unique<Instruments>(app);
+  startWithData(app, dataDir);
 }
 
 /// The default launch flying with the satellite view, the 3D zoom and the

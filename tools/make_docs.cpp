@@ -20,7 +20,9 @@
 #include "globe/frmVPoint.h"
 #include "headless.h"
 #include "platform/qt/Fonts.h"
+#include "shell/Instruments.h"
 #include "shell/Q7App.h"
+#include "trace/frmGraph.h"
 #include "shell/frmLaunch.h"
 #include "trace/frmSatView.h"
 #include "trace/frmTrace.h"
@@ -43,6 +45,7 @@ QMap<QString, QImage> windowPictures(const QString& dataDir) {
   app.versionListPath = QDir::temp().filePath("q7sat-docs-dim.csv").toStdString();
   app.tleFolder = QDir::tempPath().toStdString();
   app.freeArea = QRect(0, 0, 1920, 1050);  // pictures at the design size
+  q7::Instruments instruments(app);
   app.Main();
   for (int i = 0; i < 9; ++i) app.launchWindow().tmrLaunch_Timer();
   pics["frmLaunch.png"] = app.launchWindow().grab().toImage();
@@ -60,6 +63,13 @@ QMap<QString, QImage> windowPictures(const QString& dataDir) {
   t.chkRange->setChecked(false);
   for (int i = 0; i < 4400; ++i) t.tmrTrace_Timer();
   pics["frmTrace.png"] = t.grab().toImage();
+  instruments.setVectors(true);
+  t.tmrTrace_Timer();
+  pics["vectors.png"] = t.pic2D->grab().toImage();
+  instruments.setVectors(false);
+  instruments.showGraph();
+  pics["frmGraph.png"] = instruments.graphWindow()->grab().toImage();
+  instruments.graphWindow()->hide();
   t.chkRange->setChecked(true);
   t.tmrTrace_Timer();
   pics["coverage.png"] = t.picMapR->grab().toImage();

@@ -80,7 +80,7 @@ bool range(const FlightHistory& h, const std::vector<Line>& lines, bool right, d
     hi += pad;
   }
   const double margin = (hi - lo) * 0.05;
-  lo -= margin;
+  lo = lo >= 0 && lo - margin < 0 ? 0 : lo - margin;  // a positive quantity keeps its axis at 0
   hi += margin;
   return true;
 }
@@ -150,6 +150,7 @@ void frmGraph::paintEvent(QPaintEvent*) {
     p.restore();
     if (*panel.rightUnit != '\0') {
       p.save();
+      p.setPen(kBlack);
       p.translate(width() - 10, box.center().y());
       p.rotate(90);
       p.drawText(QRect(-box.height() / 2, -10, box.height(), 14), Qt::AlignCenter, u8(panel.rightUnit));

@@ -49,6 +49,13 @@ void setFittedText(QLineEdit* box, const QString& text, const QFont& designFont,
   constexpr double kSmallestPoints = 4.0;
   // The room for text: the box less the line edit's own frame and margins.
   const int room = box->width() - (box->hasFrame() ? 6 : 2) - box->textMargins().left() - box->textMargins().right();
+  // The common case, every tick: the box has its design font and the text
+  // fits (the widget's own metrics are cached).
+  if (box->font() == designFont && box->fontMetrics().horizontalAdvance(text) <= room) {
+    if (box->toolTip() != designTip) box->setToolTip(designTip);
+    if (box->text() != text) box->setText(text);
+    return;
+  }
   QFont font = designFont;
   while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > kSmallestPoints) {
     font.setPointSizeF(font.pointSizeF() - 0.25);
