@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   q7::frmParameter& p = app.parameterWindow();
   int lunar = -1;
   for (int i = 0; i < p.cmbOrbit->count(); ++i) {
-    if (p.cmbOrbit->itemText(i).startsWith(QString::fromUtf8("月に届く"))) lunar = i;
+    if (p.cmbOrbit->itemText(i).startsWith(QString::fromUtf8("月の距離まで届く"))) lunar = i;
   }
   if (lunar < 0) {
     std::fprintf(stderr, "no lunar-distance preset\n");

@@ -3,7 +3,7 @@
 # files and writes its element sets (TLE_Q7_1.txt, TLE_Q7_2.txt).
 # The directory is Q7SAT in the user's documents folder (Q7SAT_WORK_DIR
 # overrides it). It is seeded on every start; a preset file the user has
-# edited is never overwritten. When the directory cannot be made or seeded,
+# edited is never overwritten (an unchanged one is updated). When the directory cannot be made or seeded,
 # the user is told in a message box (a desktop start has no terminal).
 set -e
 here=$(dirname "$(readlink -f "$0")")
@@ -27,7 +27,12 @@ $reason"
 for f in "$prefix/share/q7sat/data/"*; do
   name=$(basename "$f")
   if [ "$name" = orbit_pa.csv ]; then
-    [ -e "$work/$name" ] && continue
+    # Updated when unchanged since an earlier version, kept when edited.
+    reason=$(sh "$prefix/lib/q7sat/q7sat-presets.sh" "$f" "$prefix/share/q7sat/orbit_pa.history" "$work" 2>&1) ||
+      fail "作業フォルダにデータファイルを書き込めません。
+$work/$name
+$reason"
+    continue
   fi
   reason=$(cp -f "$f" "$work/$name" 2>&1) ||
     fail "作業フォルダにデータファイルを書き込めません。

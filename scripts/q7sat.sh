@@ -41,11 +41,12 @@ build_all() {
 
 seed_work_dir() {
   mkdir -p "$work"
-  # The data files the program reads; a preset file edited by hand is kept.
+  # The data files the program reads; a preset file edited by hand is kept,
+  # one unchanged since an earlier version is updated.
   if compgen -G "$here/data/*.csv" >/dev/null; then
     for f in "$here"/data/*.csv; do
       case "$(basename "$f")" in
-        orbit_pa.csv) cp -n "$f" "$work/" ;;
+        orbit_pa.csv) sh "$here/scripts/q7sat-presets.sh" "$f" "$here/data/orbit_pa.history" "$work" ;;
         *) cp "$f" "$work/" ;;
       esac
     done

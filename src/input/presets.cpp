@@ -1,5 +1,8 @@
 #include "input/presets.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 
@@ -42,6 +45,28 @@ ParameterEntries choosePreset(const SimState& s, int item, ParameterEntries curr
   put(9, current.azimuth, "##0.0");
   put(10, current.elevation, "##0.0");
   return current;
+}
+
+std::string presetUpdateNotice(const std::string& presetsPath) {
+  constexpr size_t kMaxBytes = 1 << 20;
+  const auto slash = presetsPath.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : presetsPath.substr(0, slash + 1);
+  std::string shipped;
+  std::string used;
+  if (readBytes(folder + "orbit_pa.shipped.csv", shipped, kMaxBytes) != FileError::None) return {};
+  if (readBytes(presetsPath, used, kMaxBytes) == FileError::None && used == shipped) return {};
+  // FNV-1a of the waiting file: told once per shipped version.
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (unsigned char c : shipped) hash = (hash ^ c) * 1099511628211ULL;
+  char mark[24];
+  std::snprintf(mark, sizeof mark, "%016llx", static_cast<unsigned long long>(hash));
+  const std::string seenPath = folder + "orbit_pa.shipped.seen";
+  std::string seen;
+  if (readBytes(seenPath, seen, 64) == FileError::None && seen == mark) return {};
+  writeBytes(seenPath, mark);
+  return "新しいプリセットファイル orbit_pa.shipped.csv が届いています。\r\n"
+         "編集された orbit_pa.csv はそのまま使います。新しいプリセットを使うときは、"
+         "orbit_pa.shipped.csv の行を orbit_pa.csv に写してください。";
 }
 
 }  // namespace q7

@@ -25,4 +25,11 @@ std::string presetTooltip(const SimState& s);
 /// pattern, replaces the text in `current`; empty fields leave it.
 ParameterEntries choosePreset(const SimState& s, int item, ParameterEntries current);
 
+/// When a newer shipped presets file waits beside an edited one
+/// (orbit_pa.shipped.csv in the folder of `presetsPath`, put there by the
+/// launcher) and the teacher has not yet been told about that version: the
+/// message to show, and the telling is remembered (orbit_pa.shipped.seen).
+/// Otherwise "".
+std::string presetUpdateNotice(const std::string& presetsPath);
+
 }  // namespace q7

@@ -119,6 +119,8 @@ void Q7App::Main() {
   setConstants(state_);
   frmParameter& p = parameterWindow();
   reloadPresets();
+  const std::string presetNotice = presetUpdateNotice(presetsPath);
+  if (!presetNotice.empty()) dialogs_.message(presetNotice, MsgIcon::Information, "information");
   if (state_.preset_count == 0) {
     dialogs_.message("衛星軌道設定ﾊﾟﾗﾒｰﾀｰがありません。", MsgIcon::Warning, "exclamation");
   }

@@ -126,16 +126,16 @@ TEST(ShippedPresets, DoWhatTheirNamesPromise) {
   using Check = std::function<bool(const SimState&, const Outcome&)>;
   const std::map<std::string, Check> promises = {
       {"既定の打上げ(長楕円軌道)", [&](auto& s, auto& o) { return closed(s, o) && s.eccentricity > 0.5; }},
-      {"種子島から低軌道, 高度300km", [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 30.4) < 0.1; }},
-      {"内之浦から低軌道(高度300km)", lowOrbit},
-      {"クールーから赤道寄りの低軌道", [&](auto& s, auto& o) { return lowOrbit(s, o) && s.inclination < 6; }},
-      {"ケープカナベラルから低軌道", [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 28.5) < 0.1; }},
-      {"バイコヌールから低軌道", lowOrbit},
+      {"種子島から低軌道(高度300km)", [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 30.4) < 0.1; }},
+      {"内之浦から低軌道(傾斜角32.7°)", [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 32.7) < 0.05; }},
+      {"クールーから低軌道(傾斜角5.2°)", [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 5.2) < 0.05; }},
+      {"ケープカナベラルから低軌道(傾斜角28.5°)", [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 28.5) < 0.1; }},
+      {"バイコヌールから低軌道(傾斜角57.8°)", [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 57.8) < 0.05; }},
       {"宇宙ステーション型(傾斜角51.6°)",
        [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 51.6) < 0.1 && s.eccentricity < 0.002; }},
-      {"太陽同期極軌道(傾斜角98°)",
+      {"太陽同期軌道と同じ傾きの極軌道(傾斜角98°)",
        [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 98) < 0.1 && s.eccentricity < 0.002; }},
-      {"静止トランスファ軌道(遠地点42164km)",
+      {"静止トランスファ軌道(遠地点距離42164km)",
        [&](auto& s, auto& o) { return closed(s, o) && std::fabs(s.apogee_radius - 42164) < 300; }},
       {"静止軌道(高度35786km)",
        [&](auto& s, auto& o) { return closed(s, o) && s.eccentricity < 0.001 && std::fabs(s.period - 86164) < 100; }},
@@ -147,10 +147,10 @@ TEST(ShippedPresets, DoWhatTheirNamesPromise) {
       {"逆行軌道(西向き打上げ)", [&](auto& s, auto& o) { return lowOrbit(s, o) && s.inclination > 90; }},
       {"赤道を東へ(傾斜角0°)", [&](auto& s, auto& o) { return lowOrbit(s, o) && s.inclination == 0; }},
       {"極軌道(北向き打上げ)", [&](auto& s, auto& o) { return lowOrbit(s, o) && std::fabs(s.inclination - 90) < 1e-9; }},
-      {"弾道飛行(地球に落下)", [&](auto& s, auto& o) { return s.eccentricity < 1 && o.collided; }},
+      {"弾道飛行(地球に衝突：OKで判定のみ)", [&](auto& s, auto& o) { return s.eccentricity < 1 && o.collided; }},
       {"脱出軌道(双曲線)",
        [&](auto& s, auto& o) { return s.eccentricity > 1 && o.messages == std::vector<std::string>{"衛星軌道が双曲線です。"}; }},
-      {"月に届く長楕円軌道(遠地点約38万km)",
+      {"月の距離まで届く長楕円軌道(遠地点距離約38万km)",
        [&](auto& s, auto& o) { return closed(s, o) && std::fabs(s.apogee_radius - 384400) < 3000; }},
   };
   EXPECT_EQ(static_cast<size_t>(base.preset_count), promises.size());
@@ -163,6 +163,31 @@ TEST(ShippedPresets, DoWhatTheirNamesPromise) {
     EXPECT_TRUE(promise->second(s, o)) << name << ": e " << s.eccentricity << ", i " << s.inclination << ", Q "
                                        << s.apogee_radius << ", T " << s.period << ", collided " << o.collided;
   }
+}
+
+}  // namespace
+}  // namespace q7
+
+namespace q7 {
+namespace {
+
+TEST(PresetUpdate, AnEditedFileHearsOnceOfANewerShippedOne) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("q7_presets_update_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string presets = (dir / "orbit_pa.csv").string();
+  std::ofstream(presets, std::ios::binary) << "edited,1,0,0,2,0,0,0,8,0,0\r\n";
+  EXPECT_EQ(presetUpdateNotice(presets), "") << "nothing waits beside it";
+  std::ofstream(dir / "orbit_pa.shipped.csv", std::ios::binary) << "shipped,1,0,0,2,0,0,0,8,0,0\r\n";
+  const std::string told = presetUpdateNotice(presets);
+  EXPECT_NE(told.find("orbit_pa.shipped.csv"), std::string::npos);
+  EXPECT_EQ(presetUpdateNotice(presets), "") << "told once";
+  std::ofstream(dir / "orbit_pa.shipped.csv", std::ios::binary) << "shipped again,1,0,0,2,0,0,0,8,0,0\r\n";
+  EXPECT_NE(presetUpdateNotice(presets), "") << "a newer version is told again";
+  std::ofstream(presets, std::ios::binary) << "shipped again,1,0,0,2,0,0,0,8,0,0\r\n";
+  fs::remove(dir / "orbit_pa.shipped.seen");
+  EXPECT_EQ(presetUpdateNotice(presets), "") << "the same file in use";
+  fs::remove_all(dir);
 }
 
 }  // namespace

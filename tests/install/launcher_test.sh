@@ -9,6 +9,9 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 mkdir -p "$root/bin" "$root/lib/q7sat" "$root/share/q7sat/data"
 cp "$launcher" "$root/bin/q7sat"
+cp "$(dirname "$launcher")/q7sat-presets.sh" "$root/lib/q7sat/"
+printf 'old shipped\n' > "$root/old"
+sha256sum < "$root/old" | cut -d ' ' -f 1 > "$root/share/q7sat/orbit_pa.history"
 printf 'shipped\n' > "$root/share/q7sat/data/orbit_pa.csv"
 printf 'globe\n' > "$root/share/q7sat/data/planets2.csv"
 # Stand-ins for the program and the message box: they note what they were given.
@@ -34,6 +37,13 @@ check "the program starts in the working directory" '[ "$(cat "$root/started")" 
 check "the data files are copied" '[ "$(cat "$work/planets2.csv")" = globe ]'
 check "an edited preset file is kept" '[ "$(cat "$work/orbit_pa.csv")" = edited ]'
 check "no message" '[ ! -e "$root/notice" ]'
+check "the new shipped presets wait beside an edited file" '[ "$(cat "$work/orbit_pa.shipped.csv")" = shipped ]'
+
+# A preset file unchanged since an earlier version is updated.
+cp "$root/old" "$work/orbit_pa.csv"
+HOME="$root/home" Q7SAT_WORK_DIR="$work" "$root/bin/q7sat"
+check "an unchanged old preset file is replaced" '[ "$(cat "$work/orbit_pa.csv")" = shipped ]'
+check "and nothing waits beside it" '[ ! -e "$work/orbit_pa.shipped.csv" ]'
 
 # A working directory under a plain file cannot be made, even by root.
 rm -f "$root/started"

@@ -1,0 +1,173 @@
+// The experiments the documents ask students to do, flown through the
+// program's own computation step by step, with the results the documents
+// state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "elements/elements.h"
+#include "elements/launch.h"
+#include "elements/stage2.h"
+#include "input/para_chk.h"
+#include "input/para_chk2.h"
+#include "input/presets.h"
+#include "platform/NumberText.h"
+#include "state/init.h"
+#include "state/start.h"
+#include "support/RecordingDialogs.h"
+#include "trace/orbit.h"
+#include "trace/tick.h"
+
+namespace q7 {
+namespace {
+
+/// A flight as the windows run it, without the windows.
+class Mission {
+ public:
+  Mission() {
+    startState(s);
+    readPresets(s, std::string(Q7_DATA_DIR) + "/orbit_pa.csv");
+  }
+  /// Picks the preset named and presses OK.
+  void launchPreset(const std::string& name) {
+    int item = -1;
+    for (int k = 1; k <= s.preset_count; ++k) {
+      if (s.presets[static_cast<size_t>(k)][0] == name) item = k - 1;
+    }
+    ASSERT_GE(item, 0) << "no preset " << name;
+    const ParameterEntries e = choosePreset(s, item, initTexts(s).parameter);
+    ASSERT_EQ(para_chk(s, e, dialogs), 0);
+    firstStage(s, dialogs, false);
+    ASSERT_LT(s.eccentricity, 1);
+    startLeg(s);
+    s.prev_radius = s.start_radius;
+  }
+  /// One tick; false after a collision.
+  bool tick() {
+    if (integrate(s)) return false;
+    advanceClock(s);
+    lat = s.plane_y;
+    lon = s.plane_x;
+    orbit(s, lat, lon, 12, s.earth_angle, false);
+    flightValues(s);
+    return true;
+  }
+  /// Arms the fire point ("I", "A", "D", "F", "N") and flies to it; false if
+  /// it was not reached within maxTicks.
+  bool flyTo(const char* point, int maxTicks = 20000) {
+    s.fire_point = point;
+    for (int i = 0; i < maxTicks; ++i) {
+      if (!tick()) return false;
+      if (burnConditionHolds(s)) {
+        triggerBurn(s);
+        return true;
+      }
+      refreshPrevious(s);
+    }
+    return false;
+  }
+  /// OK of the further-stage window with the boxes as the window fills them
+  /// (the present azimuth and elevation) unless given.
+  void burn(bool circle, bool bq, const char* target = nullptr, const char* azimuth = nullptr,
+            const char* speed = "0.000") {
+    const Stage2Texts now = stage2Texts(s);
+    if (bq) ASSERT_TRUE(stage2TargetApogeeAnswer(s, target, dialogs));
+    const Stage2Entries e{speed, azimuth != nullptr ? azimuth : now.azimuthN, now.elevationN};
+    ASSERT_EQ(para_chk2(s, e, circle, bq, dialogs), 0);
+    furtherStage(s, dialogs, bq);
+    startLeg(s);
+    furtherStageStarted(s);
+  }
+  /// Latitude range over the given ticks (deg).
+  std::pair<double, double> latitudeRange(int ticks) {
+    double lo = 90, hi = -90;
+    for (int i = 0; i < ticks && tick(); ++i) {
+      lo = std::min(lo, lat);
+      hi = std::max(hi, lat);
+    }
+    return {lo, hi};
+  }
+  SimState s;
+  test::RecordingDialogs dialogs;
+  double lat = 0, lon = 0;
+};
+
+TEST(Lessons, GeostationaryFromTanegashima) {
+  // docs/BS.md: low orbit, 遠点距離創出速度 42164 at the descending node (the
+  // equator), then 円軌道創出速度 with azimuth 0 at the apogee over the equator.
+  Mission m;
+  m.launchPreset("種子島から低軌道(高度300km)");
+  ASSERT_TRUE(m.flyTo("D"));
+  EXPECT_NEAR(m.s.sat_inertial_lat, 0, 0.3);
+  const double v1 = m.s.sat_speed;
+  m.burn(false, true, "42164");
+  EXPECT_NEAR(m.s.apogee_radius, 42164, 1);
+  EXPECT_NEAR(m.s.launch_speed - v1, 2.41, 0.02);  // km/s added at the node
+  ASSERT_TRUE(m.flyTo("F"));
+  EXPECT_NEAR(m.s.sat_inertial_lat, 0, 0.3);
+  m.burn(true, false, nullptr, "0");
+  EXPECT_LT(m.s.inclination, 0.3);
+  EXPECT_NEAR(m.s.period, 86160, 5);  // one turn of the program's Earth
+  const auto [lo, hi] = m.latitudeRange(12000);  // one day
+  EXPECT_GT(lo, -0.3);
+  EXPECT_LT(hi, 0.3);
+}
+
+TEST(Lessons, InclinedGeosynchronousFigureEight) {
+  // docs/BS.md, second experiment: the transfer preset's apogee lies at
+  // 30.4° S, so circling there with azimuth 0 gives a 24-hour orbit inclined
+  // 30.4°: a figure-eight ground track between ±30.4°.
+  Mission m;
+  m.launchPreset("静止トランスファ軌道(遠地点距離42164km)");
+  ASSERT_TRUE(m.flyTo("F"));
+  EXPECT_NEAR(m.s.sat_inertial_lat, -30.4, 0.3);
+  m.burn(true, false, nullptr, "0");
+  EXPECT_NEAR(m.s.inclination, 30.4, 0.1);
+  EXPECT_NEAR(m.s.period, 86150, 15);
+  const auto [lo, hi] = m.latitudeRange(12000);
+  EXPECT_NEAR(lo, -30.4, 0.2);
+  EXPECT_NEAR(hi, 30.4, 0.2);
+}
+
+TEST(Lessons, HohmannToTwentyThousandKilometres) {
+  // docs/orbit2.md: from the space-station orbit, 遠点距離創出速度 20000 at
+  // once, then 円軌道創出速度 at the apogee. The figures the document gives.
+  Mission m;
+  m.launchPreset("宇宙ステーション型(傾斜角51.6°)");
+  ASSERT_TRUE(m.flyTo("I"));
+  const double v1 = m.s.sat_speed;
+  EXPECT_NEAR(v1, 7.670, 0.002);
+  m.burn(false, true, "20000");
+  EXPECT_NEAR(m.s.launch_speed, 9.373, 0.003);
+  EXPECT_NEAR(m.s.eccentricity, 0.494, 0.002);
+  EXPECT_NEAR(m.s.period, 15418, 10);
+  const double burnTime = m.s.sim_time;
+  ASSERT_TRUE(m.flyTo("F"));
+  EXPECT_NEAR(m.s.sim_time - burnTime, 7709, 10);  // half the transfer's period
+  EXPECT_NEAR(m.s.sat_speed, 3.176, 0.003);
+  m.burn(true, false);
+  EXPECT_NEAR(m.s.launch_speed, 4.464, 0.003);
+  EXPECT_NEAR(m.s.eccentricity, 0, 0.002);
+  EXPECT_NEAR(m.s.semi_major, 20000, 15);
+  EXPECT_NEAR(m.s.period, 28148, 25);
+  EXPECT_NEAR(m.s.inclination, 51.6, 0.1);
+}
+
+TEST(Lessons, GroundTrackShiftsByTheEarthsTurn) {
+  // docs/q7sat.md and orbit.md: after one revolution the red ground track
+  // lies west of the blue orbit by the Earth's turn in that time,
+  // 360°·T/86160 (134.3° for the default launch).
+  Mission m;
+  m.launchPreset("既定の打上げ(長楕円軌道)");
+  const double T = m.s.period;
+  EXPECT_NEAR(360 * T / 86160, 134.3, 0.1);
+  const int ticks = static_cast<int>(std::round(T / 7.18));
+  for (int i = 0; i < ticks; ++i) ASSERT_TRUE(m.tick());
+  double shift = 137 - m.lon;  // the satellite is back over its start point in space
+  shift -= 360 * std::floor(shift / 360);
+  EXPECT_NEAR(shift, 360 * m.s.sim_time / 86160, 0.5);
+}
+
+}  // namespace
+}  // namespace q7
