@@ -11,6 +11,8 @@
 #include <QMarginsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "input/frmParameter.h"
 #include "input/frmParameter2.h"
 #include "globe/frmVPoint.h"
+#include "doc_figures.h"
 #include "headless.h"
 #include "platform/qt/Fonts.h"
 #include "shell/Instruments.h"
@@ -63,6 +66,7 @@ QMap<QString, QImage> windowPictures(const QString& dataDir) {
   t.chkRange->setChecked(false);
   for (int i = 0; i < 4400; ++i) t.tmrTrace_Timer();
   pics["frmTrace.png"] = t.grab().toImage();
+  pics["callouts.png"] = q7::docs::withCallouts(pics["frmTrace.png"]);
   instruments.setVectors(true);
   t.tmrTrace_Timer();
   pics["vectors.png"] = t.pic2D->grab().toImage();
@@ -86,6 +90,8 @@ QMap<QString, QImage> windowPictures(const QString& dataDir) {
   t.optStage2[0]->click();
   t.tmrTrace_Timer();
   if (app.hasParameter2Window()) pics["frmParameter2.png"] = app.parameter2Window().grab().toImage();
+  const QMap<QString, QImage> figures = q7::docs::figures();
+  for (auto it = figures.begin(); it != figures.end(); ++it) pics[it.key()] = it.value();
   return pics;
 }
 
@@ -114,6 +120,35 @@ bool render(const QString& source, const QString& target, const QMap<QString, QI
   for (const QString& name : kept.entryList({"*.png"}, QDir::Files)) {
     add("pictures/" + name, QImage(kept.filePath(name)));
   }
+  // Every picture the text names must be there.
+  bool complete = true;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (!format.isImageFormat()) continue;
+      const QString name = format.toImageFormat().name();
+      if (doc.resource(QTextDocument::ImageResource, QUrl(name)).isNull()) {
+        std::fprintf(stderr, "%s: no picture %s\n", qPrintable(source), qPrintable(name));
+        complete = false;
+      }
+    }
+  }
+  if (!complete) return false;
+  // A heading followed by a picture starts a page, so that the two stay
+  // together.
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    if (b.blockFormat().headingLevel() == 0 || b == doc.begin()) continue;
+    const QTextBlock next = b.next();
+    bool picture = false;
+    for (auto it = next.begin(); next.isValid() && !it.atEnd(); ++it) {
+      picture = picture || it.fragment().charFormat().isImageFormat();
+    }
+    if (!picture) continue;
+    QTextCursor cursor(b);
+    QTextBlockFormat format = b.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(format);
+  }
   QDir().mkpath(QFileInfo(target).absolutePath());
   QPdfWriter writer(target);
   writer.setPageSize(QPageSize(QPageSize::A4));
@@ -139,7 +174,7 @@ int main(int argc, char** argv) {
   const QMap<QString, QImage> pictures = windowPictures(QString::fromLocal8Bit(argv[3]));
   bool ok = render(src + "/q7sat.md", out + "/manual/q7sat.pdf", pictures);
   for (const char* name : {"R_range", "BS", "orbit2", "orbit"}) {
-    ok = render(src + "/" + name + ".md", out + "/" + name + ".pdf", {}) && ok;
+    ok = render(src + "/" + name + ".md", out + "/" + name + ".pdf", pictures) && ok;
   }
   return ok ? 0 : 1;
 }
