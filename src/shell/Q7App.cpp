@@ -24,6 +24,7 @@
 #include "shell/verchk.h"
 #include "platform/TextFile.h"
 #include "platform/qt/PictureBox.h"
+#include "platform/qt/ScreenFit.h"
 #include "shell/About.h"
 #include "state/init.h"
 #include "state/SurfaceSizes.h"
@@ -525,7 +526,11 @@ void Q7App::firstStageOK() {
   t.cmdStop->setEnabled(false);
   t.cmdClose->setEnabled(true);
   t.cmdQuit->setEnabled(true);
-  t.fitTo(freeArea.isValid() ? freeArea : t.screen()->availableGeometry());
+  // The title bar and borders the window manager adds, as it drew them for
+  // the first-stage window; an allowance while nothing is decorated yet.
+  const QSize decoration = p.frameGeometry().size() - p.geometry().size();
+  const QSize frame = decoration.width() > 0 || decoration.height() > 0 ? decoration : kFrameAllowance;
+  t.fitTo(freeArea.isValid() ? freeArea : t.screen()->availableGeometry(), frame);
   t.show();
   t.picMap->clear();
 

@@ -285,7 +285,7 @@ void frmTrace::resetOptions() {
   }
 }
 
-void frmTrace::fitTo(const QRect& free) { fitWindow(this, kClientSize, free, kFrameAllowance); }
+void frmTrace::fitTo(const QRect& free, QSize frame) { fitWindow(this, kClientSize, free, frame); }
 
 void frmTrace::showArrows(const OrbitArrows& arrows, bool visible) {
   size_t i = 0;

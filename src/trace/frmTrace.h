@@ -36,7 +36,7 @@ class frmTrace : public QDialog {
 
   /// Fits the window into a free area of the screen (logical px): its
   /// design size, or scrolling when that does not fit.
-  void fitTo(const QRect& free);
+  void fitTo(const QRect& free, QSize frame);
 
   /// Sets the five fire-point options off and blue.
   void resetOptions();
