@@ -460,7 +460,11 @@ TEST_F(Flight, OnASmallScreenTheTraceWindowScrollsWithItsButtonsInView) {
   for (const QRect free : {QRect(0, 0, 1280, 690), QRect(0, 0, 1280, 700)}) {
     app.freeArea = free;
     launch();
-    EXPECT_LE(t().size().height() + 40, free.height());
+    // With the title bar and borders the window system adds (here as for the
+    // first-stage window), the window fits.
+    const QSize frame = p().frameGeometry().size() - p().geometry().size();
+    EXPECT_LE(t().size().height() + frame.height(), free.height());
+    EXPECT_LT(t().size().height(), 706) << "it scrolls";
     for (QWidget* b : std::initializer_list<QWidget*>{t().cmdSatView, t().cmd3DZoom, t().cmdStart, t().cmdStop,
                                                       t().cmdClose, t().cmdQuit, t().chkShrink}) {
       const QRect inWindow(b->mapTo(&t(), QPoint(0, 0)), b->size());
@@ -472,8 +476,9 @@ TEST_F(Flight, OnASmallScreenTheTraceWindowScrollsWithItsButtonsInView) {
   app.freeArea = QRect(0, 0, 1280, 690);
   launch();
   const QSize size = t().size();
-  EXPECT_LE(size.height() + 40, 690);
-  EXPECT_LE(size.width() + 8, 1280);
+  const QSize frame = p().frameGeometry().size() - p().geometry().size();
+  EXPECT_LE(size.height() + frame.height(), 690);
+  EXPECT_LE(size.width() + frame.width(), 1280);
   for (QWidget* b : std::initializer_list<QWidget*>{t().cmdSatView, t().cmd3DZoom, t().cmdStart, t().cmdStop,
                                                     t().cmdClose, t().cmdQuit, t().chkShrink}) {
     const QRect inWindow(b->mapTo(&t(), QPoint(0, 0)), b->size());
