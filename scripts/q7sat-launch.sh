@@ -39,5 +39,15 @@ $reason"
 $work/$name
 $reason"
 done
+# The shipped lessons; a teacher's lesson of the same name is kept.
+reason=$(mkdir -p "$work/lessons" 2>&1) ||
+  fail "作業フォルダにレッスンのフォルダを作成できません。
+$work/lessons
+$reason"
+for f in "$prefix/share/q7sat/lessons/"*.txt; do
+  [ -e "$f" ] || continue
+  [ -e "$work/lessons/$(basename "$f")" ] && continue
+  cp "$f" "$work/lessons/" 2>/dev/null || true
+done
 cd "$work"
 exec "$prefix/lib/q7sat/q7sat"

@@ -40,7 +40,9 @@ build_all() {
 }
 
 seed_work_dir() {
-  mkdir -p "$work"
+  mkdir -p "$work/lessons"
+  # The shipped lessons; a teacher's file of the same name is kept.
+  cp -n "$here"/data/lessons/*.txt "$work/lessons/" 2>/dev/null || true
   # The data files the program reads; a preset file edited by hand is kept,
   # one unchanged since an earlier version is updated.
   if compgen -G "$here/data/*.csv" >/dev/null; then

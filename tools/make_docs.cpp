@@ -26,6 +26,7 @@
 #include "shell/Instruments.h"
 #include "shell/Q7App.h"
 #include "trace/frmGraph.h"
+#include "lesson/frmLesson.h"
 #include "shell/frmLaunch.h"
 #include "trace/frmSatView.h"
 #include "trace/frmTrace.h"
@@ -90,6 +91,14 @@ QMap<QString, QImage> windowPictures(const QString& dataDir) {
   t.optStage2[0]->click();
   t.tmrTrace_Timer();
   if (app.hasParameter2Window()) pics["frmParameter2.png"] = app.parameter2Window().grab().toImage();
+  instruments.lessonsFolder = (dataDir + "/lessons").toStdString();
+  instruments.showLessons();
+  q7::frmLesson* lesson = instruments.lessonWindow();
+  lesson->txtName->setText(QString::fromUtf8("山田 花子"));
+  lesson->cmdStart_Click();
+  QCoreApplication::processEvents();
+  pics["frmLesson.png"] = lesson->grab().toImage();
+  lesson->hide();
   const QMap<QString, QImage> figures = q7::docs::figures();
   for (auto it = figures.begin(); it != figures.end(); ++it) pics[it.key()] = it.value();
   return pics;

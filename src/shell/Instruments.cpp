@@ -7,6 +7,7 @@
 #include "input/frmParameter.h"
 #include "input/para_chk.h"
 #include "input/presets.h"
+#include "lesson/frmLesson.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "platform/qt/DesignControls.h"
@@ -72,6 +73,14 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
   flight->addAction(actSaveLog);
   QMenu* presets = bar->addMenu(u8("プリセット(&P)"));
   presets->addAction(actSavePreset);
+  actLessons = new QAction(u8("レッスン(&L)…"), this);
+  actLessons->setObjectName("actLessons");
+  connect(actLessons, &QAction::triggered, this, &Instruments::showLessons);
+  QMenu* learn = bar->addMenu(u8("学習(&L)"));
+  learn->addAction(actLessons);
+  app_.feed.onOrbit([this](const SimState& s, int stage, bool collided) {
+    if (lesson_) lesson_->orbitDecided(s, stage, collided);
+  });
 
   // The trace window: the same commands on its context menu and keys.
   auto* separator = new QAction(this);
@@ -119,6 +128,17 @@ void Instruments::showGraph() {
   graph_->raise();
   graph_->activateWindow();
   graph_->update();
+}
+
+void Instruments::showLessons() {
+  if (!lesson_) {
+    lesson_ = std::make_unique<frmLesson>(app_, lessonsFolder, resultsFolder);
+  } else {
+    lesson_->reload();
+  }
+  lesson_->show();
+  lesson_->raise();
+  lesson_->activateWindow();
 }
 
 void Instruments::setVectors(bool on) {

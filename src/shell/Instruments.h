@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <string>
 
 #include "trace/flight.h"
 
@@ -12,6 +13,7 @@ namespace q7 {
 
 class Q7App;
 class frmGraph;
+class frmLesson;
 
 /// The teaching instruments: the graph window, the velocity and gravity
 /// arrows, the time warp, the flight log and saving the launch as a preset.
@@ -35,6 +37,12 @@ class Instruments : public QObject {
   void saveFlightLog();
   /// Asks for a name and appends the first-stage entries to the presets file.
   void saveLaunchAsPreset();
+  /// The lesson window, its lessons read afresh.
+  void showLessons();
+  frmLesson* lessonWindow() { return lesson_.get(); }
+  /// Where lessons are read from and results written (the working directory's).
+  std::string lessonsFolder = "lessons";
+  std::string resultsFolder;
 
   const FlightHistory& history() const { return history_; }
   const FlightLog& log() const { return log_; }
@@ -46,6 +54,7 @@ class Instruments : public QObject {
   QAction* actSlower;
   QAction* actSaveLog;
   QAction* actSavePreset;
+  QAction* actLessons;
   std::array<QAction*, TimeWarp::kFactors.size()> actWarp{};
 
  private:
@@ -55,6 +64,7 @@ class Instruments : public QObject {
   FlightHistory history_;
   FlightLog log_;
   std::unique_ptr<frmGraph> graph_;
+  std::unique_ptr<frmLesson> lesson_;
   QActionGroup* warpGroup_;
   QTimer sync_;
 };

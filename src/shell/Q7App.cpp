@@ -556,6 +556,7 @@ void Q7App::firstStageOK() {
   if (ellipse && !drawOrbitEquation(0)) {
     dialogs_.message("地球に衝突しました。", MsgIcon::Information, "information");
     unloadTrace();
+    feed.orbitDecided(state_, 1, true);
     return;
   }
   showElements();
@@ -565,6 +566,7 @@ void Q7App::firstStageOK() {
   warp = TimeWarp{};
   stageNumber_ = 1;
   feed.started();
+  feed.orbitDecided(state_, 1, false);
   if (ellipse && p.chkTLE->isChecked()) writeElementSet(1);
 }
 
@@ -741,12 +743,14 @@ void Q7App::furtherStageOK(bool bqChecked, bool tleChecked) {
     unloadSatView();
     enableFirstStageControls();
     unloadParameter2();
+    feed.orbitDecided(state_, stageNumber_ + 1, true);
     return;
   }
   showElements();
   startLeg(state_);
   furtherStageStarted(state_);
   ++stageNumber_;
+  feed.orbitDecided(state_, stageNumber_, false);
   t.resetOptions();
   t.cmdStop->setEnabled(true);
   t.cmd3DZoom->setEnabled(true);

@@ -118,6 +118,13 @@ class FlightFeed {
  public:
   using SampleListener = std::function<void(const FlightSample&)>;
   using StartListener = std::function<void()>;
+  /// An orbit decided: at the first-stage OK (stage 1, also for an open
+  /// orbit or a collision) and at a further stage's OK.
+  using OrbitListener = std::function<void(const SimState&, int stage, bool collided)>;
+  void onOrbit(OrbitListener l) { orbitListeners_.push_back(std::move(l)); }
+  void orbitDecided(const SimState& s, int stage, bool collided) const {
+    for (const auto& l : orbitListeners_) l(s, stage, collided);
+  }
   void onSample(SampleListener l) { sampleListeners_.push_back(std::move(l)); }
   void onStart(StartListener l) { startListeners_.push_back(std::move(l)); }
   void publish(const FlightSample& f) const {
@@ -130,6 +137,7 @@ class FlightFeed {
  private:
   std::vector<SampleListener> sampleListeners_;
   std::vector<StartListener> startListeners_;
+  std::vector<OrbitListener> orbitListeners_;
 };
 
 /// The velocity and gravity arrows of the 2D orbit view, in its pixels: from

@@ -14,6 +14,9 @@ printf 'old shipped\n' > "$root/old"
 sha256sum < "$root/old" | cut -d ' ' -f 1 > "$root/share/q7sat/orbit_pa.history"
 printf 'shipped\n' > "$root/share/q7sat/data/orbit_pa.csv"
 printf 'globe\n' > "$root/share/q7sat/data/planets2.csv"
+mkdir -p "$root/share/q7sat/lessons"
+printf 'shipped lesson\n' > "$root/share/q7sat/lessons/1.txt"
+printf 'another\n' > "$root/share/q7sat/lessons/2.txt"
 # Stand-ins for the program and the message box: they note what they were given.
 cat > "$root/lib/q7sat/q7sat" <<'SH'
 #!/bin/sh
@@ -30,12 +33,15 @@ check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((
 
 # A working directory is made and seeded; an edited preset file stays.
 work="$root/home/Documents/Q7SAT"
-mkdir -p "$work"
+mkdir -p "$work/lessons"
+printf 'teacher lesson\n' > "$work/lessons/1.txt"
 printf 'edited\n' > "$work/orbit_pa.csv"
 HOME="$root/home" Q7SAT_WORK_DIR="$work" "$root/bin/q7sat"
 check "the program starts in the working directory" '[ "$(cat "$root/started")" = "$work" ]'
 check "the data files are copied" '[ "$(cat "$work/planets2.csv")" = globe ]'
 check "an edited preset file is kept" '[ "$(cat "$work/orbit_pa.csv")" = edited ]'
+check "the shipped lessons are put in place" '[ "$(cat "$work/lessons/2.txt")" = another ]'
+check "a teacher's lesson of the same name is kept" '[ "$(cat "$work/lessons/1.txt")" = "teacher lesson" ]'
 check "no message" '[ ! -e "$root/notice" ]'
 check "the new shipped presets wait beside an edited file" '[ "$(cat "$work/orbit_pa.shipped.csv")" = shipped ]'
 

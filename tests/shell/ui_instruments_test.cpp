@@ -8,6 +8,7 @@
 #include "input/frmParameter2.h"
 #include "input/presets.h"
 #include "support/AppFixture.h"
+#include "lesson/frmLesson.h"
 #include "trace/frmGraph.h"
 
 namespace q7 {
@@ -59,7 +60,7 @@ TEST_F(WithInstruments, MenuBarSitsAboveTheDesignArea) {
   EXPECT_EQ(p().fraLocation->geometry(), QRect(16, 8, 257, 105));
   QStringList menus;
   for (QAction* a : p().menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus, QStringList({"表示(&V)", "飛行(&F)", "プリセット(&P)"}));
+  EXPECT_EQ(menus, QStringList({"表示(&V)", "飛行(&F)", "プリセット(&P)", "学習(&L)"}));
   // The flight commands wait for a flight.
   EXPECT_FALSE(in().actSaveLog->isEnabled());
 }
@@ -225,6 +226,61 @@ TEST_F(WithInstruments, LaunchSavedAsAPreset) {
   ASSERT_EQ(dialogs.messages.size(), 1U);
   EXPECT_EQ(dialogs.messages[0].text, "衛星軌道設定ﾊﾟﾗﾒｰﾀｰは30件までです。");
   EXPECT_EQ(app.state().preset_count, 30);
+}
+
+TEST_F(WithInstruments, ALessonFromStartToFinish) {
+  instruments->lessonsFolder = std::string(Q7_DATA_DIR) + "/lessons";
+  instruments->resultsFolder = folder.string();
+  in().actLessons->trigger();
+  frmLesson* w = in().lessonWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), "Q7 SAT (lesson)");
+  ASSERT_EQ(w->lstLessons->count(), 6);
+  w->txtName->setText("山田 花子");
+  w->lstLessons->setCurrentRow(0);  // 円軌道の速さ
+  w->cmdStart_Click();
+  // Step 1, find: the launch is typed in, nothing checked; the student finds
+  // the speed.
+  EXPECT_EQ(p().txtAltitude->text(), "400");
+  EXPECT_EQ(p().txtVelocity->text(), "7");
+  p().txtVelocity->setText("7.669");
+  launch();
+  EXPECT_NE(w->lblResult->text().indexOf("○"), -1) << w->lblResult->text().toStdString();
+  w->cmdNext_Click();
+  // Step 2, predict the period: a prediction first, then OK.
+  t().cmdClose->click();
+  settle();
+  EXPECT_EQ(p().txtVelocity->text(), "7.669");
+  w->txtPrediction->setText("90");
+  w->cmdPredict_Click();
+  launch();
+  EXPECT_NE(w->lblResult->text().indexOf("結果: 92.6 分"), -1) << w->lblResult->text().toStdString();
+  EXPECT_NE(w->lblResult->text().indexOf("×"), -1);  // 90 is outside ±2 minutes
+  w->cmdNext_Click();
+  EXPECT_EQ(w->score(), 1);
+  ASSERT_FALSE(w->resultsPath().empty());
+  const std::string csv = readFile(w->resultsPath());
+  EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(csv.find("名前,レッスン,ステップ,予想,結果,許容範囲内,時刻\r\n"), std::string::npos);
+  EXPECT_NE(csv.find("山田 花子,円軌道の速さ,2,90,92.6 分,×,2021-09-14 13:05:42\r\n"), std::string::npos) << csv;
+}
+
+TEST_F(WithInstruments, AMalformedLessonIsNamedAndTheOthersWork) {
+  const std::filesystem::path dir = folder / "lessons";
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(std::string(Q7_DATA_DIR) + "/lessons/3_kepler_third_law.txt", dir / "3.txt");
+  std::ofstream(dir / "bad.txt") << "title = 壊れた\n[step]\nquestion = q\nquantity = mass\n";
+  instruments->lessonsFolder = dir.string();
+  in().showLessons();
+  frmLesson* w = in().lessonWindow();
+  EXPECT_EQ(w->lstLessons->count(), 1);
+  EXPECT_EQ(w->lblErrors->text(), "読めないレッスン: bad.txt (行 4): quantity「mass」は使えません\n");
+  w->txtName->setText("生徒");
+  w->cmdStart_Click();
+  w->txtPrediction->setText("97");
+  w->cmdPredict_Click();
+  launch();
+  EXPECT_NE(w->lblResult->text().indexOf("○"), -1);
 }
 
 }  // namespace
