@@ -217,10 +217,17 @@ std::vector<Lesson> readLessons(const std::string& folder, std::vector<std::stri
   std::vector<Lesson> lessons;
   for (const std::string& name : names) {
     std::string text;
-    const FileError e = readBytes(folder + "/" + name, text, kLessonMaxBytes);
+    std::string path = folder;
+    path += '/';
+    path += name;
+    const FileError e = readBytes(path, text, kLessonMaxBytes);
     if (e != FileError::None) {
-      errors.push_back(name + ": 読めません（" + describe(e) + (e == FileError::AccessError ? "、64 KB まで" : "") +
-                       "）");
+      std::string message = name;
+      message += ": 読めません（";
+      message += describe(e);
+      if (e == FileError::AccessError) message += "、64 KB まで";
+      message += "）";
+      errors.push_back(std::move(message));
       continue;
     }
     std::string error;
