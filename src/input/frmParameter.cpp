@@ -13,6 +13,7 @@
 #include "shell/Documents.h"
 #include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/ScreenFit.h"
 #include "shell/Q7App.h"
 
 namespace q7 {
@@ -196,15 +197,7 @@ QMenuBar* frmParameter::menuBar() {
   auto* area = new QWidget(this);
   area->setObjectName("designArea");
   area->setGeometry(0, kMenuHeight, kWidth, kHeight);
-  for (QObject* child : children()) {
-    auto* w = qobject_cast<QWidget*>(child);
-    if (w == nullptr || w == area || w->isWindow()) continue;
-    const bool hidden = w->isHidden();
-    const QRect place = w->geometry();
-    w->setParent(area);
-    w->setGeometry(place);
-    if (!hidden) w->show();
-  }
+  moveControlsInto(this, area, area);
   area->show();
   menuBar_ = new QMenuBar(this);
   menuBar_->setObjectName("menuBar");

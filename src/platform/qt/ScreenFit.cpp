@@ -11,6 +11,18 @@ namespace {
 constexpr const char* kAreaName = "scrollFit";
 }
 
+void moveControlsInto(QWidget* window, QWidget* into, const QWidget* keep) {
+  for (QObject* child : window->children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (w == nullptr || w == keep || w == into || w->isWindow()) continue;
+    const bool hidden = w->isHidden();
+    const QRect place = w->geometry();
+    w->setParent(into);
+    w->setGeometry(place);
+    if (!hidden) w->show();
+  }
+}
+
 bool fitWindow(QWidget* window, QSize design, QRect free, QSize frame) {
   const QSize room = free.size() - frame;
   auto* area = window->findChild<QScrollArea*>(kAreaName, Qt::FindDirectChildrenOnly);
@@ -26,15 +38,7 @@ bool fitWindow(QWidget* window, QSize design, QRect free, QSize frame) {
     auto* content = new QWidget;
     content->setObjectName("scrollFitContent");
     content->setFixedSize(design);
-    for (QObject* child : window->children()) {
-      auto* w = qobject_cast<QWidget*>(child);
-      if (w == nullptr || w == area || w->isWindow()) continue;
-      const bool hidden = w->isHidden();
-      const QRect place = w->geometry();
-      w->setParent(content);
-      w->setGeometry(place);
-      if (!hidden) w->show();
-    }
+    moveControlsInto(window, content, area);
     area->setWidget(content);
     area->show();
   }

@@ -13,6 +13,10 @@ namespace q7 {
 /// Called again with another area, it fits anew. Returns whether it scrolls.
 bool fitWindow(QWidget* window, QSize design, QRect free, QSize frame);
 
+/// Moves every control of a window (its child widgets but `keep`) into
+/// `into`, each at the same place in it and as visible as it was.
+void moveControlsInto(QWidget* window, QWidget* into, const QWidget* keep);
+
 /// What a title bar and borders add to a window, when the window system
 /// has not told yet.
 inline constexpr QSize kFrameAllowance{8, 40};
