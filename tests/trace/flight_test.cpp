@@ -197,3 +197,29 @@ TEST(PresetRow, ReadsBackAsWritten) {
 
 }  // namespace
 }  // namespace q7
+
+namespace q7 {
+namespace {
+
+TEST(OrbitArrows, AlongTheVelocityAndTowardsTheCentre) {
+  // A satellite on the plane's x axis at 7000 km moving along +y at 7.5 km/s:
+  // in the 2D view x is across (q) and y up (p), so the velocity arrow points
+  // up by 7.5 × 6 px and gravity points left, towards the centre, by
+  // μ/r² × 6000 px (hand values).
+  SimState s;
+  startState(s);
+  s.plane_x = 7000;
+  s.plane_y = 0;
+  s.plane_vx = 0;
+  s.plane_vy = 7.5;
+  const OrbitArrows a = orbitArrows(s);
+  const double x = s.view2d_cx + 7000 * s.view2d_scale;
+  EXPECT_NEAR(a.velocity.x1, x, 1e-9);
+  EXPECT_NEAR(a.velocity.x2, x, 1e-9);
+  EXPECT_NEAR(a.velocity.y2 - a.velocity.y1, -7.5 * OrbitArrows::kVelocityPixels, 1e-9);
+  EXPECT_NEAR(a.gravity.x2 - a.gravity.x1, -s.gm / (7000.0 * 7000.0) * OrbitArrows::kGravityPixels, 1e-9);
+  EXPECT_NEAR(a.gravity.y2, a.gravity.y1, 1e-9);
+}
+
+}  // namespace
+}  // namespace q7
