@@ -21,6 +21,7 @@
 #include "state/helpers.h"
 #include "state/init.h"
 #include "state/start.h"
+#include "trace/flight_run.h"
 #include "trace/orbit.h"
 #include "trace/tick.h"
 
@@ -138,17 +139,16 @@ Result compute(const SimState& base, const ParameterEntries& entries) {
   }
   r.valid = true;
   Messages shown;
-  r.first = firstStage(r.s, shown, false);
-  if (r.s.eccentricity < 1) {
+  // The launch as the first-stage OK flies it; the state is left ready for
+  // the first tick.
+  Flight flight(r.s);
+  r.first = flight.launch(shown, false);
+  const Flight::Leg leg = flight.openFirstLeg();
+  if (leg.collided) {
+    r.outcome = "impact";
+    shown.texts.push_back("地球に衝突しました。");
+  } else if (leg.ellipse) {
     r.outcome = "ellipse";
-    for (int angle = 0; angle <= 360; ++angle) {
-      r.s.orbit_angle = angle;
-      if (orbitEquationPoint(r.s)) {
-        r.outcome = "impact";
-        shown.texts.push_back("地球に衝突しました。");
-        break;
-      }
-    }
   } else {
     r.outcome = r.s.eccentricity == 1 ? "parabola" : "hyperbola";
   }
@@ -360,22 +360,17 @@ int main(int argc, char** argv) {
   if (o.track) {
     // The flight as the trace window runs it: one row per tick.
     SimState& s = r.s;
-    startLeg(s);
-    s.prev_radius = s.start_radius;
+    Flight flight(s);
     std::cout << "time_s,latitude_deg,longitude_deg,altitude_km,speed_km_s\n";
     std::cout << "0," << plainNumber(s.site_lat) << "," << plainNumber(s.site_lon) << ","
               << plainNumber(s.start_radius - s.earth_radius) << "," << plainNumber(s.launch_speed) << "\n";
     while (s.sim_time + 1e-9 < *o.track) {
-      if (integrate(s)) {
+      const Flight::Step step = flight.tick();
+      if (step.outcome == Flight::Outcome::Collided) {
         std::cerr << "地球に衝突しました。\n";
         break;
       }
-      advanceClock(s);
-      double lat = s.plane_y;
-      double lon = s.plane_x;
-      orbit(s, lat, lon, 12, s.earth_angle, false);
-      flightValues(s);
-      std::cout << plainNumber(s.sim_time) << "," << plainNumber(lat) << "," << plainNumber(lon) << ","
+      std::cout << plainNumber(s.sim_time) << "," << plainNumber(step.lat) << "," << plainNumber(step.lon) << ","
                 << plainNumber(s.sat_radius - s.earth_radius) << "," << plainNumber(s.sat_speed) << "\n";
     }
   }

@@ -41,7 +41,7 @@ FirstStage firstStage(SimState& s, Dialogs& dialogs, bool qvChecked) {
   PERset(s);
 
   s.interval_ms = 10;
-  s.stage_state = 0;
+  s.stage_state = kStageFirst;
   s.fire_point.clear();
   s.zoom_open = 0;
   s.satview_open = 0;

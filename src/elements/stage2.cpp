@@ -23,12 +23,9 @@ FurtherStage furtherStage(SimState& s, Dialogs& dialogs, bool bqChecked) {
   }
   const double lat = s.site_lat;
   const double lon = s.site_lon;
-  const double a = s.sim_time / s.sidereal_day * 360;
-  s.earth_angle = a - 360 * std::floor(a / 360);
+  s.earth_angle = earthAngleAt(s);
   s.stage_earth_angle = s.earth_angle;
-  s.site_lon = s.site_lon - s.earth_angle;
-  if (s.site_lon < -360) s.site_lon += 360;
-  if (s.site_lon < -180) s.site_lon += 360;
+  s.site_lon = foldWestward(s.site_lon - s.earth_angle);
   inclinationSet(s);
   LANset(s);
   PERset(s);
@@ -38,7 +35,7 @@ FurtherStage furtherStage(SimState& s, Dialogs& dialogs, bool bqChecked) {
 }
 
 void furtherStageStarted(SimState& s) {
-  s.stage_state = 2;
+  s.stage_state = kStageFurther;
   s.fire_point.clear();
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/qt/Fonts.h"
-#include "shell/Q7App.h"
 
 namespace q7 {
 
@@ -47,7 +46,7 @@ QTimer* timer(QDialog* parent, const char* name) {
 
 }  // namespace
 
-frmAzimuth::frmAzimuth(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
+frmAzimuth::frmAzimuth(IndicatorHost& app, QWidget* parent) : QDialog(parent), app_(app) {
   setObjectName("frmAzimuth");
   setWindowTitle("Q7 SAT (azimuth)");
   setFixedSize(kClientSize);
@@ -81,7 +80,7 @@ void frmAzimuth::closeEvent(QCloseEvent* event) {
   app_.indicatorClosed(this);
 }
 
-frmElevation::frmElevation(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
+frmElevation::frmElevation(IndicatorHost& app, QWidget* parent) : QDialog(parent), app_(app) {
   setObjectName("frmElevation");
   setWindowTitle("Q7 SAT (elevation)");
   setFixedSize(kClientSize);

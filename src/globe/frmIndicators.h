@@ -7,14 +7,21 @@
 
 namespace q7 {
 
-class Q7App;
+/// The application that unloads an indicator once it has closed.
+class IndicatorHost {
+ public:
+  virtual void indicatorClosed(QObject* window) = 0;
+
+ protected:
+  ~IndicatorHost() = default;
+};
 
 /// A compass with the launch azimuth as a red ray; closes itself after 3 s.
 class frmAzimuth : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmAzimuth(Q7App& app, QWidget* parent = nullptr);
+  explicit frmAzimuth(IndicatorHost& app, QWidget* parent = nullptr);
   /// Draws the ray for an azimuth in degrees (counter-clockwise from east).
   void draw(double azimuth);
   void tmrAzimuth_Timer();
@@ -31,7 +38,7 @@ class frmAzimuth : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  Q7App& app_;
+  IndicatorHost& app_;
 };
 
 /// The launch site on the Earth's rim with the elevation as a red ray;
@@ -40,7 +47,7 @@ class frmElevation : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmElevation(Q7App& app, QWidget* parent = nullptr);
+  explicit frmElevation(IndicatorHost& app, QWidget* parent = nullptr);
   /// Draws the ray for an elevation in degrees above the horizontal.
   void draw(double elevation);
   void tmrElevation_Timer();
@@ -57,7 +64,7 @@ class frmElevation : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  Q7App& app_;
+  IndicatorHost& app_;
 };
 
 }  // namespace q7

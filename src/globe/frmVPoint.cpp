@@ -8,7 +8,6 @@
 #include "platform/NumberText.h"
 #include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
-#include "shell/Q7App.h"
 #include "state/SurfaceSizes.h"
 
 namespace q7 {
@@ -35,7 +34,7 @@ const char* const kComment =
 
 }  // namespace
 
-frmVPoint::frmVPoint(Q7App& app, QWidget* parent) : QWidget(parent, Qt::Window), app_(app) {
+frmVPoint::frmVPoint(ViewPointHost& app, QWidget* parent) : QWidget(parent, Qt::Window), app_(app) {
   const QFont boxFont = designFont(kGothic, 9, true);
   const QFont controlFont = designFont(kPGothic, 9, true);
   const QFont labelFont = designFont(kPGothic, 9, false);
@@ -96,12 +95,9 @@ void frmVPoint::picVPoint_Click() {
 
 void frmVPoint::cmdSet_Click() {
   if (!checkLongitude()) return;
-  app_.state().view_lon = vp_lon;
-  frmParameter& p = app_.parameterWindow();
   // The values as read, in their shortest exact form: the boxes then read
   // back as this very longitude (59.9 minutes stay 59.9, not a refused 60).
-  const std::array<std::string, 3> texts = viewLongitudeTexts(vp_deg, vp_min, vp_sec);
-  for (size_t i = 0; i < 3; ++i) p.txtVLongitude[i]->setText(QString::fromStdString(texts[i]));
+  app_.setViewLongitude(vp_lon, viewLongitudeTexts(vp_deg, vp_min, vp_sec));
 }
 
 void frmVPoint::cmdReset_Click() {

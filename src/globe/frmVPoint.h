@@ -7,11 +7,27 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/Dialogs.h"
 #include "platform/qt/PictureBox.h"
+#include "state/SimState.h"
 
 namespace q7 {
 
-class Q7App;
+/// What the view point window asks of the application around it.
+class ViewPointHost {
+ public:
+  virtual const SimState& state() const = 0;
+  virtual Dialogs& dialogs() = 0;
+  /// Draws the globe on a surface seen from (lat, lon), deg.
+  virtual void drawGlobe(int surface, double lat, double lon) = 0;
+  /// A checked view longitude (deg) set: into the state and the first-stage
+  /// window's boxes as `texts`.
+  virtual void setViewLongitude(double lon, const std::array<std::string, 3>& texts) = 0;
+  virtual void viewPointClosed() = 0;
+
+ protected:
+  ~ViewPointHost() = default;
+};
 
 /// The view point window: the globe seen from the view point; each click on
 /// the picture turns the view 5 degrees east.
@@ -19,7 +35,7 @@ class frmVPoint : public QWidget {
   Q_OBJECT
 
  public:
-  explicit frmVPoint(Q7App& app, QWidget* parent = nullptr);
+  explicit frmVPoint(ViewPointHost& app, QWidget* parent = nullptr);
 
   std::array<std::string, 3> longitudeTexts() const;
 
@@ -48,7 +64,7 @@ class frmVPoint : public QWidget {
 
  private:
   bool checkLongitude();
-  Q7App& app_;
+  ViewPointHost& app_;
 };
 
 }  // namespace q7

@@ -14,7 +14,6 @@
 #include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/ScreenFit.h"
-#include "shell/Q7App.h"
 
 namespace q7 {
 
@@ -62,7 +61,7 @@ void setTexts(const std::array<QLineEdit*, 3>& boxes, const std::array<std::stri
 
 }  // namespace
 
-frmParameter::frmParameter(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
+frmParameter::frmParameter(ParameterHost& app, QWidget* parent) : QDialog(parent), app_(app) {
   const Fonts fonts;
   setObjectName("frmParameter");
   setWindowTitle("Q7 SAT (parameter)");
@@ -168,16 +167,7 @@ void frmParameter::cmdReset_Click() { app_.init(); }
 
 void frmParameter::cmdConfirm_Click() {
   if (para_chk() != 0) return;
-  frmVPoint& v = app_.vpointWindow();
-  for (size_t i = 0; i < 3; ++i) v.txtLongitude[i]->setText(txtVLongitude[i]->text());
-  const SimState& s = app_.state();
-  app_.drawGlobe(kSurfaceVPoint, s.view_lat, s.view_lon);
-  cmdConfirm->setEnabled(false);
-  cmdReset->setEnabled(false);
-  cmdOK->setEnabled(false);
-  v.show();
-  v.activateWindow();
-  v.txtLongitude[0]->setFocus();
+  app_.showViewPoint();
 }
 
 void frmParameter::cmdOK_Click() { app_.firstStageOK(); }

@@ -8,13 +8,37 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <array>
+#include <string>
 #include <vector>
 
+#include "platform/Dialogs.h"
+#include "state/SimState.h"
 #include "state/init.h"
 
 namespace q7 {
 
-class Q7App;
+/// What the first-stage window asks of the application around it.
+class ParameterHost {
+ public:
+  virtual SimState& state() = 0;
+  virtual Dialogs& dialogs() = 0;
+  /// The default launch back in the state and the boxes.
+  virtual void init() = 0;
+  /// The view point window, opened on the checked entries.
+  virtual void showViewPoint() = 0;
+  virtual void firstStageOK() = 0;
+  virtual void showAbout() = 0;
+  virtual void quit() = 0;
+  virtual bool quitRequested() const = 0;
+  virtual void choosePreset(int item) = 0;
+  virtual void showAzimuth() = 0;
+  virtual void showElevation() = 0;
+  virtual void openDocuments(const std::vector<std::string>& paths) = 0;
+  virtual bool flightOpen() const = 0;
+
+ protected:
+  ~ParameterHost() = default;
+};
 
 /// The first-stage parameter window: where the satellite starts, how the first
 /// stage sends it off and from where the globe is seen.
@@ -22,7 +46,7 @@ class frmParameter : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmParameter(Q7App& app, QWidget* parent = nullptr);
+  explicit frmParameter(ParameterHost& app, QWidget* parent = nullptr);
 
   /// The texts of the entry boxes as typed.
   ParameterEntries entries() const;
@@ -101,7 +125,7 @@ class frmParameter : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  Q7App& app_;
+  ParameterHost& app_;
   QMenuBar* menuBar_ = nullptr;
 };
 

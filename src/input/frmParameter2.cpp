@@ -4,7 +4,6 @@
 
 #include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
-#include "shell/Q7App.h"
 
 namespace q7 {
 
@@ -39,7 +38,7 @@ QPushButton* button(QWidget* parent, const char* name, QRect place, const char* 
 
 }  // namespace
 
-frmParameter2::frmParameter2(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
+frmParameter2::frmParameter2(FurtherStageHost& app, QWidget* parent) : QDialog(parent), app_(app) {
   setObjectName("frmParameter2");
   setWindowTitle("Q7 SAT (parameter2)");
   setFont(designFont(kGothic, 9, true));

@@ -10,7 +10,18 @@
 
 namespace q7 {
 
-class Q7App;
+/// What the further-stage window asks of the application around it.
+class FurtherStageHost {
+ public:
+  virtual SimState& state() = 0;
+  virtual Dialogs& dialogs() = 0;
+  /// OK, after the entries passed; the two check boxes as they stand.
+  virtual void furtherStageOK(bool bqChecked, bool tleChecked) = 0;
+  virtual void furtherStageCancel() = 0;
+
+ protected:
+  ~FurtherStageHost() = default;
+};
 
 /// The further-stage window: the satellite's present speed and direction,
 /// and the burn to fire at the armed point.
@@ -18,7 +29,7 @@ class frmParameter2 : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmParameter2(Q7App& app, QWidget* parent = nullptr);
+  explicit frmParameter2(FurtherStageHost& app, QWidget* parent = nullptr);
 
   Stage2Entries entries() const;
   std::int16_t para_chk2();
@@ -54,7 +65,7 @@ class frmParameter2 : public QDialog {
 
  private:
   void setBurnBoxesEnabled(bool on);
-  Q7App& app_;
+  FurtherStageHost& app_;
   bool done_ = false;
 };
 

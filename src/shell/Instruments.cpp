@@ -78,7 +78,7 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
   connect(actLessons, &QAction::triggered, this, &Instruments::showLessons);
   QMenu* learn = bar->addMenu(u8("学習(&L)"));
   learn->addAction(actLessons);
-  app_.feed.onOrbit([this](const SimState& s, int stage, bool collided) {
+  app_.flight().feed().onOrbit([this](const SimState& s, int stage, bool collided) {
     if (lesson_) lesson_->orbitDecided(s, stage, collided);
   });
 
@@ -92,37 +92,36 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
   app_.traceActions.append(separator2);
   app_.traceActions.append(actSaveLog);
 
-  app_.feed.onStart([this] {
+  app_.flight().feed().onStart([this] {
     history_.clear();
     log_.clear();
     setWarp(1);
     if (graph_) graph_->update();
   });
-  app_.feed.onSample([this](const FlightSample& f) {
+  app_.flight().feed().onSample([this](const FlightSample& f) {
     history_.add(f);
     log_.add(f);
     if (graph_ && graph_->isVisible()) graph_->update();
   });
 
   // The flight commands work while a flight is open.
-  sync_.setInterval(250);
-  connect(&sync_, &QTimer::timeout, this, &Instruments::syncActions);
-  sync_.start();
+  app_.flight().feed().onStart([this] { syncActions(); });
+  app_.flight().feed().onClose([this] { syncActions(); });
   syncActions();
 }
 
 Instruments::~Instruments() = default;
 
 void Instruments::syncActions() {
-  const bool flying = app_.flightOpen();
+  const bool flying = app_.flight().isOpen();
   for (QAction* a : {actFaster, actSlower, actSaveLog}) a->setEnabled(flying);
   warpGroup_->setEnabled(flying);
-  actWarp[static_cast<size_t>(app_.warp.index)]->setChecked(true);
+  actWarp[static_cast<size_t>(app_.flight().warp.index)]->setChecked(true);
 }
 
 void Instruments::showGraph() {
   if (!graph_) {
-    graph_ = std::make_unique<frmGraph>(history_, [this] { return app_.warp.label(); });
+    graph_ = std::make_unique<frmGraph>(history_, [this] { return app_.flight().warp.label(); });
   }
   graph_->show();
   graph_->raise();
@@ -150,19 +149,19 @@ void Instruments::setVectors(bool on) {
 }
 
 void Instruments::setWarp(int factor) {
-  app_.warp.set(factor);
+  app_.flight().warp.set(factor);
   syncActions();
   if (graph_) graph_->update();
 }
 
 void Instruments::faster() {
-  app_.warp.faster();
-  setWarp(app_.warp.factor());
+  app_.flight().warp.faster();
+  setWarp(app_.flight().warp.factor());
 }
 
 void Instruments::slower() {
-  app_.warp.slower();
-  setWarp(app_.warp.factor());
+  app_.flight().warp.slower();
+  setWarp(app_.flight().warp.factor());
 }
 
 void Instruments::saveFlightLog() {
@@ -184,8 +183,10 @@ void Instruments::saveFlightLog() {
 
 void Instruments::saveLaunchAsPreset() {
   frmParameter& p = app_.parameterWindow();
-  if (p.para_chk() != 0) return;  // its own message was shown
-  SimState& s = app_.state();
+  // The entries are checked into a copy: reading the window never writes the
+  // running flight's state.
+  SimState s = app_.state();
+  if (q7::para_chk(s, p.entries(), app_.dialogs()) != 0) return;  // its own message was shown
   if (s.preset_count >= kMaxPresets) {
     app_.dialogs().message("衛星軌道設定ﾊﾟﾗﾒｰﾀｰは" + plainNumber(kMaxPresets) + "件までです。", MsgIcon::Error,
                            "error");

@@ -66,7 +66,6 @@ class Instruments : public QObject {
   std::unique_ptr<frmGraph> graph_;
   std::unique_ptr<frmLesson> lesson_;
   QActionGroup* warpGroup_;
-  QTimer sync_;
 };
 
 }  // namespace q7

@@ -54,6 +54,7 @@ void unload(std::unique_ptr<W>& w) {
 Q7App::Q7App(Dialogs& dialogs, const Clock& clock, Launcher& launcher)
     : dialogs_(dialogs), clock_(clock), launcher_(launcher) {
   circlePoints_.reserve(static_cast<qsizetype>(circle_.size()));
+  flight_.setPointSink([this](const OrbitPlot& plot) { drawPoint(plot); });
 }
 
 Q7App::~Q7App() = default;
@@ -74,12 +75,12 @@ frmTrace& Q7App::traceWindow() {
 }
 
 frmSatView& Q7App::satViewWindow() {
-  if (!satView_) satView_ = std::make_unique<frmSatView>(*this);
+  if (!satView_) satView_ = std::make_unique<frmSatView>(flight_);
   return *satView_;
 }
 
 frm3DZoom& Q7App::zoomWindow() {
-  if (!zoom_) zoom_ = std::make_unique<frm3DZoom>(*this);
+  if (!zoom_) zoom_ = std::make_unique<frm3DZoom>(flight_);
   return *zoom_;
 }
 
@@ -270,6 +271,7 @@ void Q7App::showAbout() { dialogs_.message(aboutText(), MsgIcon::Information, "v
 void Q7App::quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
+  flight_.close();
   if (trace_) {
     trace_->tmrTrace->stop();
     trace_->tmrCD->stop();
@@ -350,6 +352,25 @@ void Q7App::applyMarker(const MarkerPlace& place, int surface, Rgb colour, bool 
   }
 }
 
+void Q7App::showViewPoint() {
+  frmParameter& p = parameterWindow();
+  frmVPoint& v = vpointWindow();
+  for (size_t i = 0; i < 3; ++i) v.txtLongitude[i]->setText(p.txtVLongitude[i]->text());
+  drawGlobe(kSurfaceVPoint, state_.view_lat, state_.view_lon);
+  p.cmdConfirm->setEnabled(false);
+  p.cmdReset->setEnabled(false);
+  p.cmdOK->setEnabled(false);
+  v.show();
+  v.activateWindow();
+  v.txtLongitude[0]->setFocus();
+}
+
+void Q7App::setViewLongitude(double lon, const std::array<std::string, 3>& texts) {
+  state_.view_lon = lon;
+  frmParameter& p = parameterWindow();
+  for (size_t i = 0; i < 3; ++i) p.txtVLongitude[i]->setText(qs(texts[i]));
+}
+
 void Q7App::viewPointClosed() {
   frmParameter& p = parameterWindow();
   p.cmdConfirm->setEnabled(true);
@@ -360,15 +381,15 @@ void Q7App::viewPointClosed() {
 
 // ---- Flight ----
 
-void Q7App::placePoint(double& p, double& q, int colour, double rho) {
-  frmTrace& t = traceWindow();
-  const OrbitPlot plot = orbit(state_, p, q, colour, rho, t.chkRange->isChecked());
+void Q7App::drawPoint(const OrbitPlot& plot) {
+  if (!trace_) return;
+  frmTrace& t = *trace_;
   lastPlot_ = plot;
-  const QColor c = qcolor(colorOf(colour));
+  const QColor c = qcolor(colorOf(plot.colour));
   t.picMap->pset(plot.map.x, plot.map.y, c);
   t.shaMap->centreOn(plot.map.x, plot.map.y);
   if (plot.blueMarker) t.shaMap2->centreOn(plot.blue.x, plot.blue.y);
-  if (plot.rangeMarker) t.shaMapR->centreOn(plot.map.x, plot.map.y);
+  if (t.chkRange->isChecked()) t.shaMapR->centreOn(plot.map.x, plot.map.y);
   frm3DZoom* z = state_.zoom_open == 1 ? zoom_.get() : nullptr;
   if (plot.behind) {
     t.sha3D->setVisible(false);
@@ -401,18 +422,6 @@ void Q7App::placePoint(double& p, double& q, int colour, double rho) {
   }
   t.pic2D->pset(plot.x2, plot.y2, c);
   t.sha2D->centreOn(plot.x2, plot.y2);
-}
-
-bool Q7App::drawOrbitEquation(double rho) {
-  for (int angle = 0; angle <= 360; ++angle) {
-    state_.orbit_angle = angle;
-    if (orbitEquationPoint(state_)) return false;
-    const double rad = state_.pi / 180;
-    double p = state_.sat_radius * std::sin(angle * rad);
-    double q = state_.sat_radius * std::cos(angle * rad);
-    placePoint(p, q, 9, rho);
-  }
-  return true;
 }
 
 void Q7App::showElements() {
@@ -478,6 +487,16 @@ void Q7App::showBesideTrace(QWidget& window) {
   window.activateWindow();
 }
 
+void Q7App::showSatView() {
+  showBesideTrace(satViewWindow());
+  flight_.setSatViewOpen(true);
+}
+
+void Q7App::showZoom() {
+  showBesideTrace(zoomWindow());
+  flight_.setZoomOpen(true);
+}
+
 void Q7App::setFirstStageControlsEnabled(bool on) {
   // The controls of the first-stage window that a flight locks.
   frmParameter& p = parameterWindow();
@@ -492,6 +511,7 @@ void Q7App::enableFirstStageControls() {
 }
 
 void Q7App::unloadTrace() {
+  flight_.close();
   if (trace_) {
     trace_->tmrTrace->stop();
     trace_->tmrCD->stop();
@@ -512,7 +532,7 @@ void Q7App::unloadFlightWindows() {
 void Q7App::firstStageOK() {
   frmParameter& p = parameterWindow();
   if (p.para_chk() != 0) return;
-  const FirstStage first = firstStage(state_, dialogs_, p.chkQV->isChecked());
+  const FirstStage first = flight_.launch(dialogs_, p.chkQV->isChecked());
   if (first.uncheckQV) p.chkQV->setChecked(false);
   p.lblAzimuth->setToolTip(qs(first.azimuthTip));
   p.lblElevation->setToolTip(qs(first.elevationTip));
@@ -553,20 +573,13 @@ void Q7App::firstStageOK() {
   t.shaMap->setVisible(ellipse);
   t.shaMap2->setVisible(ellipse);
   t.shaMapR->setVisible(ellipse);
-  if (ellipse && !drawOrbitEquation(0)) {
+  if (flight_.openFirstLeg().collided) {
     dialogs_.message("地球に衝突しました。", MsgIcon::Information, "information");
     unloadTrace();
-    feed.orbitDecided(state_, 1, true);
     return;
   }
   showElements();
-  startLeg(state_);
-  state_.prev_radius = state_.start_radius;
   setFirstStageControlsEnabled(false);
-  warp = TimeWarp{};
-  stageNumber_ = 1;
-  feed.started();
-  feed.orbitDecided(state_, 1, false);
   if (ellipse && p.chkTLE->isChecked()) writeElementSet(1);
 }
 
@@ -621,53 +634,28 @@ void Q7App::drawCoverage(double lat, double lon) {
 
 void Q7App::traceTick() {
   if (!trace_) return;
-  // Each timer event runs `warp` ticks, each exactly the tick of ×1 (its
-  // steps, collision test, burn test and track points); what a tick only
-  // replaces (markers, texts, small windows, coverage) is drawn once, after
-  // the last tick of the event or the tick that stops the run.
-  const int ticks = warp.factor();
-  double lat = 0;
-  double lon = 0;
-  for (int i = 0; i < ticks; ++i) {
-    if (!flightStep(lat, lon)) return;
-    if (burnDue()) {
-      showTick(lat, lon);
+  // Each timer event runs `warp` ticks, each exactly the tick of ×1; what a
+  // tick only replaces (markers, texts, small windows, coverage) is drawn
+  // once, after the last tick of the event or the tick that stops the run.
+  const Flight::Step step = flight_.advance();
+  switch (step.outcome) {
+    case Flight::Outcome::Collided:
+      trace_->tmrTrace->stop();
+      trace_->picMapR->clear();
+      dialogs_.message("地球に衝突しました。", MsgIcon::Information, "information");
+      enableFirstStageControls();
+      unloadTrace();
+      unloadZoom();
+      unloadSatView();
+      return;
+    case Flight::Outcome::BurnReached:
+      showTick(step.lat, step.lon);
       handOverToFurtherStage();
       return;
-    }
+    case Flight::Outcome::Flying:
+      showTick(step.lat, step.lon);
+      return;
   }
-  showTick(lat, lon);
-}
-
-bool Q7App::flightStep(double& lat, double& lon) {
-  frmTrace& t = *trace_;
-  if (integrate(state_)) {
-    t.tmrTrace->stop();
-    t.picMapR->clear();
-    dialogs_.message("地球に衝突しました。", MsgIcon::Information, "information");
-    enableFirstStageControls();
-    unloadTrace();
-    unloadZoom();
-    unloadSatView();
-    return false;
-  }
-  advanceClock(state_);
-  lat = state_.plane_y;
-  lon = state_.plane_x;
-  placePoint(lat, lon, 12, state_.earth_angle);
-  flightValues(state_);
-  feed.publish(sampleOf(state_, lat, lon, stageNumber_));
-  return true;
-}
-
-bool Q7App::burnDue() {
-  if (state_.fire_point.empty()) return false;
-  if (state_.stage_state != 0 && state_.stage_state != 2) return false;
-  if (!burnConditionHolds(state_)) {
-    refreshPrevious(state_);
-    return false;
-  }
-  return true;
 }
 
 void Q7App::showTick(double lat, double lon) {
@@ -708,7 +696,7 @@ void Q7App::handOverToFurtherStage() {
   t.cmdStop->setEnabled(false);
   t.cmd3DZoom->setEnabled(false);
   t.tmrTrace->stop();
-  const Stage2Texts s2 = stage2Texts(state_);
+  const Stage2Texts s2 = flight_.reachBurn();
   frmParameter2& w = parameter2Window();
   w.txtVelocityC->setText(qs(s2.velocityC));
   w.txtElevationC->setText(qs(s2.elevationC));
@@ -716,7 +704,6 @@ void Q7App::handOverToFurtherStage() {
   w.txtVelocityN->setText(qs(s2.velocityN));
   w.txtAzimuthN->setText(qs(s2.azimuthN));
   w.txtElevationN->setText(qs(s2.elevationN));
-  triggerBurn(state_);
   w.show();
   // The window takes the focus on its first entry, its text selected for typing over.
   w.activateWindow();
@@ -726,7 +713,8 @@ void Q7App::handOverToFurtherStage() {
 
 void Q7App::furtherStageOK(bool bqChecked, bool tleChecked) {
   frmTrace& t = traceWindow();
-  const FurtherStage stage = furtherStage(state_, dialogs_, bqChecked);
+  const Flight::FurtherLeg further = flight_.furtherStageOK(dialogs_, bqChecked);
+  const FurtherStage& stage = further.texts;
   if (stage.speedTexts) {
     t.showValue(t.txtIV, stage.txtIV);
     t.showValue(t.txtRV, stage.txtRV);
@@ -736,21 +724,16 @@ void Q7App::furtherStageOK(bool bqChecked, bool tleChecked) {
   t.shaMap->setVisible(ellipse);
   t.shaMap2->setVisible(ellipse);
   t.shaMapR->setVisible(ellipse);
-  if (ellipse && !drawOrbitEquation(state_.earth_angle)) {
+  if (further.leg.collided) {
     dialogs_.message("地球に衝突しました。", MsgIcon::Information, "information");
     unloadTrace();
     unloadZoom();
     unloadSatView();
     enableFirstStageControls();
     unloadParameter2();
-    feed.orbitDecided(state_, stageNumber_ + 1, true);
     return;
   }
   showElements();
-  startLeg(state_);
-  furtherStageStarted(state_);
-  ++stageNumber_;
-  feed.orbitDecided(state_, stageNumber_, false);
   t.resetOptions();
   t.cmdStop->setEnabled(true);
   t.cmd3DZoom->setEnabled(true);
@@ -763,7 +746,7 @@ void Q7App::furtherStageOK(bool bqChecked, bool tleChecked) {
 }
 
 void Q7App::furtherStageCancel() {
-  furtherStageCancelled(state_);
+  flight_.cancelFurtherStage();
   if (trace_) {
     trace_->resetOptions();
     trace_->cmdStop->setEnabled(true);

@@ -10,13 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "globe/frmIndicators.h"
+#include "globe/frmVPoint.h"
 #include "globe/globe.h"
+#include "input/frmParameter.h"
+#include "input/frmParameter2.h"
+#include "trace/frmTrace.h"
 #include "platform/Dialogs.h"
 #include "platform/Launcher.h"
 #include "state/SimState.h"
 #include "state/helpers.h"
 #include "trace/coverage.h"
 #include "trace/flight.h"
+#include "trace/flight_run.h"
 #include "trace/orbit.h"
 
 namespace q7 {
@@ -37,7 +43,11 @@ class Shape;
 /// Owns the simulation state, the services and the windows, runs start-up
 /// and carries the flows that span several windows: the launch, the trace
 /// tick and the further stages.
-class Q7App {
+class Q7App : public ParameterHost,
+              public FurtherStageHost,
+              public ViewPointHost,
+              public IndicatorHost,
+              public TraceHost {
  public:
   Q7App(Dialogs& dialogs, const Clock& clock, Launcher& launcher);
   ~Q7App();
@@ -55,32 +65,33 @@ class Q7App {
   void splashClosed();
 
   /// The AZ and EL buttons: the typed angle as a picture for three seconds.
-  void showAzimuth();
-  void showElevation();
+  void showAzimuth() override;
+  void showElevation() override;
   /// An indicator window has closed: it is unloaded.
-  void indicatorClosed(QObject* window);
+  void indicatorClosed(QObject* window) override;
 
   /// The help and explanation documents, each in the desktop's viewer.
-  void openDocuments(const std::vector<std::string>& paths);
+  void openDocuments(const std::vector<std::string>& paths) override;
 
   /// Reads the presets file into the state and the list (count in its tooltip).
   void reloadPresets();
 
   /// A preset picked from the list (item from 0).
-  void choosePreset(int item);
+  void choosePreset(int item) override;
 
   /// Puts the default launch state back into the state and the entry boxes.
-  void init();
+  void init() override;
 
   /// The about box.
-  void showAbout();
+  void showAbout() override;
 
   /// Ends the program at once: every window closes, nothing is asked or saved.
-  void quit();
-  bool quitRequested() const { return quitRequested_; }
+  void quit() override;
+  bool quitRequested() const override { return quitRequested_; }
 
-  SimState& state() { return state_; }
-  Dialogs& dialogs() { return dialogs_; }
+  SimState& state() override { return state_; }
+  const SimState& state() const override { return state_; }
+  Dialogs& dialogs() override { return dialogs_; }
   const Clock& clock() const { return clock_; }
   Launcher& launcher() { return launcher_; }
 
@@ -102,29 +113,32 @@ class Q7App {
   bool hasVPointWindow() const { return vpoint_ != nullptr; }
   bool hasTraceWindow() const { return trace_ != nullptr; }
   /// A flight is open: the trace window is showing.
-  bool flightOpen() const;
+  bool flightOpen() const override;
   bool hasSatViewWindow() const { return satView_ != nullptr; }
   bool hasZoomWindow() const { return zoom_ != nullptr; }
   bool hasParameter2Window() const { return parameter2_ != nullptr; }
 
   /// Draws the globe and its two reference markers on a surface, seen from
   /// (lat, lon) in degrees.
-  void drawGlobe(int surface, double lat, double lon);
+  void drawGlobe(int surface, double lat, double lon) override;
   /// Places only the two reference markers of a surface.
   void placeMarkers(int surface, double lat, double lon);
 
   /// The view point window has closed: give the first-stage buttons back
   /// and unload it.
-  void viewPointClosed();
+  void viewPointClosed() override;
+  /// The view point window on the checked first-stage entries.
+  void showViewPoint() override;
+  void setViewLongitude(double lon, const std::array<std::string, 3>& texts) override;
 
   /// OK of the first-stage window: the launch.
-  void firstStageOK();
+  void firstStageOK() override;
   /// One tick of the trace timer.
-  void traceTick();
+  void traceTick() override;
   /// OK of the further-stage window, after its entries passed.
-  void furtherStageOK(bool bqChecked, bool tleChecked);
+  void furtherStageOK(bool bqChecked, bool tleChecked) override;
   /// Cancel of the further-stage window, or its frame's close control.
-  void furtherStageCancel();
+  void furtherStageCancel() override;
 
   /// Shows the satellite view or the 3D zoom: on its first showing beside
   /// the trace window (right of it, else left of it, the two one above the
@@ -132,14 +146,16 @@ class Q7App {
   void showBesideTrace(QWidget& window);
 
   /// Enables the first-stage controls that a flight disables.
-  void enableFirstStageControls();
+  void enableFirstStageControls() override;
   /// Unloads the trace, 3D zoom, satellite view and further-stage windows.
-  void unloadFlightWindows();
+  void unloadFlightWindows() override;
 
-  /// The flight as it goes, tick by tick, for the instruments that listen.
-  FlightFeed feed;
-  /// Ticks per timer event; ×1 at every first-stage OK.
-  TimeWarp warp;
+  /// The flight: its order, clock, warp and feed.
+  Flight& flight() override { return flight_; }
+  /// The satellite view and the 3D zoom beside the trace window.
+  void showSatView() override;
+  void showZoom() override;
+  QList<QAction*> traceContextActions() const override { return traceActions; }
   /// The velocity and gravity arrows in the 2D orbit view.
   bool vectorsShown = false;
   /// Actions the trace window offers on its context menu and keys.
@@ -179,18 +195,9 @@ class Q7App {
   GlobeTarget globeTarget(int surface);
   bool shrinkChecked();
   void applyMarker(const MarkerPlace& place, int surface, Rgb colour, bool origin);
-  /// Places one point of the path on the trace window's views (and the
-  /// zoom's); p and q come back as latitude and longitude.
-  void placePoint(double& p, double& q, int colour, double rho);
-  /// Draws the orbit equation of the current leg in blue; false when it
-  /// meets the Earth.
-  bool drawOrbitEquation(double rho);
+  /// Puts one point of the path on the trace window's views (and the zoom's).
+  void drawPoint(const OrbitPlot& plot);
   void showElements();
-  /// One specified tick without what it only replaces on the screen; false
-  /// after a collision (the flight is over).
-  bool flightStep(double& lat, double& lon);
-  /// Whether the armed burn point is reached at this tick.
-  bool burnDue();
   /// What a tick replaces: markers, small windows, coverage, arrows, texts.
   void showTick(double lat, double lon);
   void handOverToFurtherStage();
@@ -203,6 +210,7 @@ class Q7App {
   void unloadParameter2();
 
   SimState state_;
+  Flight flight_{state_};
   Dialogs& dialogs_;
   const Clock& clock_;
   Launcher& launcher_;
@@ -229,7 +237,6 @@ class Q7App {
   std::shared_ptr<Q7App*> self_ = std::make_shared<Q7App*>(this);
   bool quitRequested_ = false;
 
-  int stageNumber_ = 1;
   OrbitPlot lastPlot_{};
 
   // Buffers kept between calls so that a tick allocates nothing.

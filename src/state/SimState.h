@@ -8,6 +8,14 @@
 
 namespace q7 {
 
+/// Where the flight stands between burns (SimState::stage_state).
+/// The first stage flies; no burn has been reached yet.
+inline constexpr std::int16_t kStageFirst = 0;
+/// An armed burn point has been reached: the further-stage window is open.
+inline constexpr std::int16_t kStageBurnReached = 1;
+/// A further stage has started (or its window was cancelled).
+inline constexpr std::int16_t kStageFurther = 2;
+
 /// The one record every routine works on. Angles in degrees, lengths in km
 /// from the Earth's centre unless named an altitude, speeds in km/s, times in s.
 /// Fields without a start value are 0 (texts empty) until their first writer.
@@ -80,7 +88,7 @@ struct SimState {
   double orbit_angle = 0;       ///< deg from the stage's start point
   double plane_offset = 0;      ///< deg
   double trigger_swept_angle = 0;
-  std::int16_t stage_state = 0;
+  std::int16_t stage_state = 0;  ///< kStageFirst, kStageBurnReached or kStageFurther
   std::string fire_point;       ///< "", "I", "A", "D", "F" or "N"
   double prev_lat = 0;
   double prev_radius = 0;

@@ -6,6 +6,24 @@
 
 namespace q7 {
 
+/// Whether a burn point may be armed: not while a reached burn waits for
+/// its further-stage window.
+inline bool burnArmable(const SimState& s) { return s.stage_state == kStageFirst || s.stage_state == kStageFurther; }
+
+/// Whether the present leg began at a burn (reached or started): its points
+/// are turned by plane_offset in the 2D view and the blue marker's longitude
+/// is taken back by the Earth's turn at the burn.
+inline bool legAfterBurn(const SimState& s) {
+  return s.stage_state == kStageBurnReached || s.stage_state == kStageFurther;
+}
+
+/// The Earth's turn since the launch at sim_time, deg, 0 <= angle < 360.
+double earthAngleAt(const SimState& s);
+
+/// A longitude (deg) taken back by a turn, folded once by 360 below −360 and
+/// once more below −180 (−180 itself stays).
+double foldWestward(double lon);
+
 /// Arcsine in radians, -π/2..π/2; arguments beyond ±1 (rounding) give the end value.
 double Asin(double x);
 

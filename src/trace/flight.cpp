@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/NumberText.h"
+#include "trace/orbit.h"
 
 namespace q7 {
 
@@ -128,15 +129,7 @@ std::string TimeWarp::label() const { return "×" + plainNumber(factor()); }
 OrbitArrows orbitArrows(const SimState& s) {
   // The satellite's point and directions in the 2D view, as the track's
   // points are placed there (q across, p up), turned by the leg's offset.
-  const auto turn = [&s](double p, double q, double& p2, double& q2) {
-    p2 = p;
-    q2 = q;
-    if (s.stage_state == 1 || s.stage_state == 2) {
-      const double b = s.plane_offset / 180 * s.pi;
-      p2 = q * std::sin(b) + p * std::cos(b);
-      q2 = q * std::cos(b) - p * std::sin(b);
-    }
-  };
+  const auto turn = [&s](double p, double q, double& p2, double& q2) { turnToView2D(s, p, q, p2, q2); };
   double p = 0, q = 0, vp = 0, vq = 0;
   turn(s.plane_y, s.plane_x, p, q);
   turn(s.plane_vy, s.plane_vx, vp, vq);

@@ -112,31 +112,43 @@ struct TimeWarp {
   std::string label() const;
 };
 
-/// Where the flight is published: subscribers hear each start of a flight
-/// and each tick's sample.
+/// Where the flight is published: subscribers hear each opening and closing
+/// of a flight, each orbit decided, each tick's sample and each burn point
+/// reached. Listeners are kept for the program's life.
 class FlightFeed {
  public:
   using SampleListener = std::function<void(const FlightSample&)>;
-  using StartListener = std::function<void()>;
+  using EventListener = std::function<void()>;
   /// An orbit decided: at the first-stage OK (stage 1, also for an open
   /// orbit or a collision) and at a further stage's OK.
   using OrbitListener = std::function<void(const SimState&, int stage, bool collided)>;
   void onOrbit(OrbitListener l) { orbitListeners_.push_back(std::move(l)); }
+  void onSample(SampleListener l) { sampleListeners_.push_back(std::move(l)); }
+  /// A flight opened: its first leg started.
+  void onStart(EventListener l) { startListeners_.push_back(std::move(l)); }
+  /// The open flight ended (closed, collided, or the program quits).
+  void onClose(EventListener l) { closeListeners_.push_back(std::move(l)); }
+  /// The armed burn point was reached; the further stage waits for its entries.
+  void onBurn(EventListener l) { burnListeners_.push_back(std::move(l)); }
+
   void orbitDecided(const SimState& s, int stage, bool collided) const {
     for (const auto& l : orbitListeners_) l(s, stage, collided);
   }
-  void onSample(SampleListener l) { sampleListeners_.push_back(std::move(l)); }
-  void onStart(StartListener l) { startListeners_.push_back(std::move(l)); }
   void publish(const FlightSample& f) const {
     for (const auto& l : sampleListeners_) l(f);
   }
-  void started() const {
-    for (const auto& l : startListeners_) l();
-  }
+  void started() const { tell(startListeners_); }
+  void closed() const { tell(closeListeners_); }
+  void burnReached() const { tell(burnListeners_); }
 
  private:
+  static void tell(const std::vector<EventListener>& ls) {
+    for (const auto& l : ls) l();
+  }
   std::vector<SampleListener> sampleListeners_;
-  std::vector<StartListener> startListeners_;
+  std::vector<EventListener> startListeners_;
+  std::vector<EventListener> closeListeners_;
+  std::vector<EventListener> burnListeners_;
   std::vector<OrbitListener> orbitListeners_;
 };
 

@@ -4,7 +4,7 @@
 
 #include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
-#include "shell/Q7App.h"
+#include "trace/flight_run.h"
 #include "state/SurfaceSizes.h"
 
 namespace q7 {
@@ -40,7 +40,7 @@ PictureBox* picture(QWidget* parent, const char* name, const char* tip) {
 
 }  // namespace
 
-frmSatView::frmSatView(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
+frmSatView::frmSatView(Flight& flight, QWidget* parent) : QDialog(parent), flight_(flight) {
   setObjectName("frmSatView");
   setWindowTitle("Q7 SAT (satellite view)");
   setFixedSize(kClientSize);
@@ -63,10 +63,10 @@ void frmSatView::reject() { close(); }
 
 void frmSatView::closeEvent(QCloseEvent* event) {
   event->accept();
-  app_.state().satview_open = 0;
+  flight_.setSatViewOpen(false);
 }
 
-frm3DZoom::frm3DZoom(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
+frm3DZoom::frm3DZoom(Flight& flight, QWidget* parent) : QDialog(parent), flight_(flight) {
   setObjectName("frm3DZoom");
   setWindowTitle("Q7 SAT (3D zoom)");
   setFixedSize(kClientSize);
@@ -89,7 +89,7 @@ void frm3DZoom::reject() { close(); }
 
 void frm3DZoom::closeEvent(QCloseEvent* event) {
   event->accept();
-  app_.state().zoom_open = 0;
+  flight_.setZoomOpen(false);
 }
 
 }  // namespace q7

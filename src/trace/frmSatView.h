@@ -7,14 +7,14 @@
 
 namespace q7 {
 
-class Q7App;
+class Flight;
 
 /// The Earth as seen from the satellite, with its radio coverage.
 class frmSatView : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmSatView(Q7App& app, QWidget* parent = nullptr);
+  explicit frmSatView(Flight& flight, QWidget* parent = nullptr);
   void cmdClose_Click();
 
   PictureBox* picSatView;
@@ -30,7 +30,7 @@ class frmSatView : public QDialog {
   void reject() override;
 
  private:
-  Q7App& app_;
+  Flight& flight_;
 };
 
 /// A close-up of the Earth from the view point, with the satellite, its
@@ -39,7 +39,7 @@ class frm3DZoom : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frm3DZoom(Q7App& app, QWidget* parent = nullptr);
+  explicit frm3DZoom(Flight& flight, QWidget* parent = nullptr);
   void cmdClose_Click();
 
   PictureBox* pic3DZoom;
@@ -57,7 +57,7 @@ class frm3DZoom : public QDialog {
   void reject() override;
 
  private:
-  Q7App& app_;
+  Flight& flight_;
 };
 
 }  // namespace q7

@@ -6,7 +6,6 @@
 #include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/ScreenFit.h"
-#include "shell/Q7App.h"
 #include "trace/frmSatView.h"
 #include "state/SurfaceSizes.h"
 
@@ -102,7 +101,7 @@ QLabel* pictureCaption(QWidget* parent, const char* name, const char* caption) {
 
 }  // namespace
 
-frmTrace::frmTrace(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
+frmTrace::frmTrace(TraceHost& app, QWidget* parent) : QDialog(parent), app_(app) {
   setObjectName("frmTrace");
   setWindowTitle("Q7 SAT (orbit)");
   setFont(designFont(kPGothic, 9, true));
@@ -252,7 +251,7 @@ frmTrace::frmTrace(Q7App& app, QWidget* parent) : QDialog(parent), app_(app) {
   tmrTrace->setInterval(100);
 
   // The instruments' commands: right click and their keys.
-  addActions(app_.traceActions);
+  addActions(app_.traceContextActions());
   setContextMenuPolicy(Qt::ActionsContextMenu);
 
   connect(cmdStart, &QPushButton::clicked, this, &frmTrace::cmdStart_Click);
@@ -357,13 +356,12 @@ void frmTrace::reject() {
 void frmTrace::cmdQuit_Click() { app_.quit(); }
 
 void frmTrace::optStage2_Click(int index) {
-  SimState& s = app_.state();
-  if (s.stage_state != 0 && s.stage_state != 2) {
+  Flight& flight = app_.flight();
+  if (!flight.arm(index)) {
     // A click changes nothing while the further-stage window is open.
-    optStage2[static_cast<size_t>(index)]->setChecked(s.fire_point == std::string(1, "IADFN"[index]));
+    optStage2[static_cast<size_t>(index)]->setChecked(flight.state().fire_point == std::string(1, "IADFN"[index]));
     return;
   }
-  s.fire_point = std::string(1, "IADFN"[index]);
   for (int i = 0; i < 5; ++i) {
     optStage2[static_cast<size_t>(i)]->setChecked(i == index);
     setOptionColour(i, i == index ? kRed : kBlue);
@@ -371,13 +369,11 @@ void frmTrace::optStage2_Click(int index) {
 }
 
 void frmTrace::cmdSatView_Click() {
-  app_.showBesideTrace(app_.satViewWindow());
-  app_.state().satview_open = 1;
+  app_.showSatView();
 }
 
 void frmTrace::cmd3DZoom_Click() {
-  app_.showBesideTrace(app_.zoomWindow());
-  app_.state().zoom_open = 1;
+  app_.showZoom();
 }
 
 void frmTrace::tmrTrace_Timer() {

@@ -1,5 +1,7 @@
 #pragma once
+#include <QAction>
 #include <QCheckBox>
+#include <QList>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,11 +12,32 @@
 #include <string>
 
 #include "platform/qt/PictureBox.h"
+#include "platform/Dialogs.h"
 #include "trace/flight.h"
+#include "trace/flight_run.h"
 
 namespace q7 {
 
-class Q7App;
+/// What the trace window asks of the application around it.
+class TraceHost {
+ public:
+  virtual Flight& flight() = 0;
+  virtual Dialogs& dialogs() = 0;
+  /// One timer event of the flight, drawn.
+  virtual void traceTick() = 0;
+  /// The flight's window has closed: the first stage is free again and the
+  /// flight's windows go.
+  virtual void enableFirstStageControls() = 0;
+  virtual void unloadFlightWindows() = 0;
+  virtual void quit() = 0;
+  virtual void showSatView() = 0;
+  virtual void showZoom() = 0;
+  /// The commands of the window's context menu and keys.
+  virtual QList<QAction*> traceContextActions() const = 0;
+
+ protected:
+  ~TraceHost() = default;
+};
 
 /// The trace window: one flight on the world map, the 3D and the 2D view,
 /// with the running values, the countdown and the fire-point options.
@@ -22,7 +45,7 @@ class frmTrace : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmTrace(Q7App& app, QWidget* parent = nullptr);
+  explicit frmTrace(TraceHost& app, QWidget* parent = nullptr);
 
   void cmdStart_Click();
   void tmrCD_Timer();
@@ -111,7 +134,7 @@ class frmTrace : public QDialog {
   /// Shaft and head strokes of the velocity (0–2) and gravity (3–5) arrows.
   std::array<LineItem*, 6> arrows_{};
 
-  Q7App& app_;
+  TraceHost& app_;
   bool inTick_ = false;
 };
 

@@ -21,10 +21,17 @@ MapPoint mapPosition(const SimState& s, double lat, double lon) {
 }
 
 double foldAfterBurn(double lon, double stageEarthAngle) {
-  lon -= stageEarthAngle;
-  if (lon < -360) lon += 360;
-  if (lon < -180) lon += 360;
-  return lon;
+  return foldWestward(lon - stageEarthAngle);
+}
+
+void turnToView2D(const SimState& s, double p, double q, double& p2, double& q2) {
+  p2 = p;
+  q2 = q;
+  if (legAfterBurn(s)) {
+    const double b = s.plane_offset / 180 * s.pi;
+    p2 = q * std::sin(b) + p * std::cos(b);
+    q2 = q * std::cos(b) - p * std::sin(b);
+  }
 }
 
 OrbitPlot orbit(SimState& s, double& p, double& q, int colour, double rho, bool range) {
@@ -40,7 +47,7 @@ OrbitPlot orbit(SimState& s, double& p, double& q, int colour, double rho, bool 
     double blat = 0;
     double blon = 0;
     XYZ2LATLON(P[0], P[1], P[2], blat, blon);
-    if (s.stage_state == 1 || s.stage_state == 2) {
+    if (legAfterBurn(s)) {
       blon = foldAfterBurn(blon, s.stage_earth_angle);
     }
     plot.blueMarker = true;
@@ -67,13 +74,9 @@ OrbitPlot orbit(SimState& s, double& p, double& q, int colour, double rho, bool 
     }
   }
 
-  double p2 = p;
-  double q2 = q;
-  if (s.stage_state == 1 || s.stage_state == 2) {
-    const double b = s.plane_offset / 180 * s.pi;
-    p2 = q * std::sin(b) + p * std::cos(b);
-    q2 = q * std::cos(b) - p * std::sin(b);
-  }
+  double p2 = 0;
+  double q2 = 0;
+  turnToView2D(s, p, q, p2, q2);
   plot.x2 = s.view2d_cx + q2 * s.view2d_scale;
   plot.y2 = s.view2d_cy - p2 * s.view2d_scale;
 

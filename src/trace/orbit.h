@@ -34,6 +34,11 @@ struct OrbitPlot {
   double x2, y2;        ///< pixel on pic2D: pset and sha2D
 };
 
+/// A point of the leg's plane (p along the downrange axis, q along the start
+/// radius, km) in the 2D view's axes: after a burn turned by plane_offset so
+/// that every leg is drawn in the first leg's orientation.
+void turnToView2D(const SimState& s, double p, double q, double& p2, double& q2);
+
 /// Carries the point (p along the downrange axis, q along the start radius,
 /// km, in the current leg's plane) to the non-rotating frame, the Earth
 /// turned by rho (deg) and the view frame. Stores sat_inertial_xyz and

@@ -52,8 +52,7 @@ bool integrate(SimState& s) {
 
 void advanceClock(SimState& s) {
   s.sim_time += s.interval_ms / 1000 * s.steps_per_tick;
-  const double a = s.sim_time / s.sidereal_day * 360;
-  s.earth_angle = a - 360 * std::floor(a / 360);
+  s.earth_angle = earthAngleAt(s);
 }
 
 void flightValues(SimState& s) {
@@ -107,7 +106,7 @@ Stage2Texts stage2Texts(const SimState& s) {
 }
 
 void triggerBurn(SimState& s) {
-  s.stage_state = 1;
+  s.stage_state = kStageBurnReached;
   s.plane_offset += s.orbit_angle;
   s.trigger_swept_angle = s.orbit_angle;
 }

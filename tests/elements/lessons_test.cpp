@@ -15,70 +15,23 @@
 #include "platform/NumberText.h"
 #include "state/init.h"
 #include "state/start.h"
-#include "support/RecordingDialogs.h"
+#include "support/FlightRig.h"
 #include "trace/orbit.h"
 #include "trace/tick.h"
 
 namespace q7 {
 namespace {
 
-/// A flight as the windows run it, without the windows.
-class Mission {
+/// A flight as the windows run it, without the windows, on the shipped presets.
+class Mission : public test::FlightRig {
  public:
-  Mission() {
-    startState(s);
-    readPresets(s, std::string(Q7_DATA_DIR) + "/orbit_pa.csv");
-  }
+  Mission() { readPresets(s, std::string(Q7_DATA_DIR) + "/orbit_pa.csv"); }
   /// Picks the preset named and presses OK.
   void launchPreset(const std::string& name) {
-    int item = -1;
-    for (int k = 1; k <= s.preset_count; ++k) {
-      if (s.presets[static_cast<size_t>(k)][0] == name) item = k - 1;
-    }
-    ASSERT_GE(item, 0) << "no preset " << name;
-    const ParameterEntries e = choosePreset(s, item, initTexts(s).parameter);
-    ASSERT_EQ(para_chk(s, e, dialogs), 0);
-    firstStage(s, dialogs, false);
-    ASSERT_LT(s.eccentricity, 1);
-    startLeg(s);
-    s.prev_radius = s.start_radius;
+    const Flight::Leg leg = launch(preset(name));
+    ASSERT_TRUE(leg.ellipse && !leg.collided) << name;
   }
-  /// One tick; false after a collision.
-  bool tick() {
-    if (integrate(s)) return false;
-    advanceClock(s);
-    lat = s.plane_y;
-    lon = s.plane_x;
-    orbit(s, lat, lon, 12, s.earth_angle, false);
-    flightValues(s);
-    return true;
-  }
-  /// Arms the fire point ("I", "A", "D", "F", "N") and flies to it; false if
-  /// it was not reached within maxTicks.
-  bool flyTo(const char* point, int maxTicks = 20000) {
-    s.fire_point = point;
-    for (int i = 0; i < maxTicks; ++i) {
-      if (!tick()) return false;
-      if (burnConditionHolds(s)) {
-        triggerBurn(s);
-        return true;
-      }
-      refreshPrevious(s);
-    }
-    return false;
-  }
-  /// OK of the further-stage window with the boxes as the window fills them
-  /// (the present azimuth and elevation) unless given.
-  void burn(bool circle, bool bq, const char* target = nullptr, const char* azimuth = nullptr,
-            const char* speed = "0.000") {
-    const Stage2Texts now = stage2Texts(s);
-    if (bq) ASSERT_TRUE(stage2TargetApogeeAnswer(s, target, dialogs));
-    const Stage2Entries e{speed, azimuth != nullptr ? azimuth : now.azimuthN, now.elevationN};
-    ASSERT_EQ(para_chk2(s, e, circle, bq, dialogs), 0);
-    furtherStage(s, dialogs, bq);
-    startLeg(s);
-    furtherStageStarted(s);
-  }
+  bool flyTo(const char* point, int maxTicks = 20000) { return FlightRig::flyTo(point[0], maxTicks); }
   /// Latitude range over the given ticks (deg).
   std::pair<double, double> latitudeRange(int ticks) {
     double lo = 90, hi = -90;
@@ -88,9 +41,6 @@ class Mission {
     }
     return {lo, hi};
   }
-  SimState s;
-  test::RecordingDialogs dialogs;
-  double lat = 0, lon = 0;
 };
 
 TEST(Lessons, GeostationaryFromTanegashima) {

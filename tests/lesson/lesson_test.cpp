@@ -12,7 +12,7 @@
 #include "input/presets.h"
 #include "platform/NumberText.h"
 #include "state/start.h"
-#include "support/RecordingDialogs.h"
+#include "support/FlightRig.h"
 #include "trace/orbit.h"
 #include "trace/tick.h"
 
@@ -21,64 +21,26 @@ namespace {
 
 const std::string kLessons = std::string(Q7_DATA_DIR) + "/lessons";
 
-/// A flight through the core, as the windows run it.
-struct Flight {
-  Flight() {
-    startState(s);
+/// A flight through the program's own Flight; each outcome as the feed
+/// announces it to the lesson window.
+struct LessonFlight : test::FlightRig {
+  LessonFlight() {
     readPresets(s, std::string(Q7_DATA_DIR) + "/orbit_pa.csv");
+    flight.feed().onOrbit([this](const SimState& st, int stage, bool collided) {
+      outcome = outcomeOf(st, stage, collided);
+    });
   }
   /// The first-stage OK with the entries; its outcome.
   OrbitOutcome launch(const ParameterEntries& e) {
-    EXPECT_EQ(para_chk(s, e, dialogs), 0);
-    firstStage(s, dialogs, false);
-    bool collided = false;
-    if (s.eccentricity < 1) {
-      for (int a = 0; a <= 360 && !collided; ++a) {
-        s.orbit_angle = a;
-        collided = orbitEquationPoint(s);
-      }
-    }
-    startLeg(s);
-    s.prev_radius = s.start_radius;
-    stage = 1;
-    return outcomeOf(s, 1, collided);
+    FlightRig::launch(e);
+    return outcome;
   }
-  ParameterEntries preset(const std::string& name) {
-    for (int k = 1; k <= s.preset_count; ++k) {
-      if (s.presets[static_cast<size_t>(k)][0] == name) return choosePreset(s, k - 1, initTexts(s).parameter);
-    }
-    ADD_FAILURE() << "no preset " << name;
-    return initTexts(s).parameter;
-  }
-  bool flyTo(const char* point) {
-    s.fire_point = point;
-    for (int i = 0; i < 20000; ++i) {
-      if (integrate(s)) return false;
-      advanceClock(s);
-      double lat = s.plane_y, lon = s.plane_x;
-      orbit(s, lat, lon, 12, s.earth_angle, false);
-      flightValues(s);
-      if (burnConditionHolds(s)) {
-        triggerBurn(s);
-        return true;
-      }
-      refreshPrevious(s);
-    }
-    return false;
-  }
+  bool flyTo(const char* point) { return FlightRig::flyTo(point[0]); }
   OrbitOutcome burn(bool circle, const char* target) {
-    const Stage2Texts now = stage2Texts(s);
-    const bool bq = target != nullptr;
-    if (bq) EXPECT_TRUE(stage2TargetApogeeAnswer(s, target, dialogs));
-    EXPECT_EQ(para_chk2(s, {"0.000", now.azimuthN, now.elevationN}, circle, bq, dialogs), 0);
-    furtherStage(s, dialogs, bq);
-    startLeg(s);
-    furtherStageStarted(s);
-    return outcomeOf(s, ++stage, false);
+    FlightRig::burn(circle, target != nullptr, target);
+    return outcome;
   }
-  SimState s;
-  test::RecordingDialogs dialogs;
-  int stage = 1;
+  OrbitOutcome outcome;
 };
 
 /// The teacher's answer is within the step's tolerance of what the program gives.
@@ -105,7 +67,7 @@ TEST(ShippedLessons, AllSixReadAndKeepTheirPromises) {
       const LessonStep& step = lesson.steps[k];
       const std::string where = lesson.file + " step " + std::to_string(k + 1);
       if (!step.entries || step.stage != 1) continue;
-      Flight f;
+      LessonFlight f;
       const OrbitOutcome o = f.launch(*step.entries);
       if (step.kind == LessonStep::Kind::Predict) {
         expectAnswer(step, o, where);
@@ -138,7 +100,7 @@ TEST(ShippedLessons, FindStepsCanBeSolved) {
     ParameterEntries e = *step.entries;
     e.velocity = sol.speed;
     if (sol.alt != nullptr) e.altitude = sol.alt;
-    Flight f;
+    LessonFlight f;
     EXPECT_TRUE(checkStep(step, "", f.launch(e)).within) << sol.file;
   }
 }
@@ -148,7 +110,7 @@ TEST(ShippedLessons, HohmannLessonFlownBurnByBurn) {
   const std::vector<Lesson> lessons = readLessons(kLessons, errors);
   const Lesson& l = lessons[4];
   ASSERT_EQ(l.steps.size(), 2U);
-  Flight f;
+  LessonFlight f;
   f.launch(f.preset(l.steps[0].preset));
   ASSERT_TRUE(f.flyTo("N"));  // the perigee: at once, the start is the perigee
   const OrbitOutcome first = f.burn(false, "42164");

@@ -126,7 +126,7 @@ TEST_F(WithInstruments, WarpStopsAtTheBurnTickAndResetsAtEachLaunch) {
   t().cmdClose->click();
   settle();
   launch();
-  EXPECT_EQ(app.warp.factor(), 1) << "×1 at every first-stage OK";
+  EXPECT_EQ(app.flight().warp.factor(), 1) << "×1 at every first-stage OK";
 }
 
 TEST_F(WithInstruments, GraphKeepsTheWholeFlightWhenReopened) {

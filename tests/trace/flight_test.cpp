@@ -9,30 +9,14 @@
 #include "input/presets.h"
 #include "platform/TextFile.h"
 #include "state/start.h"
-#include "support/RecordingDialogs.h"
+#include "support/FlightRig.h"
 #include "trace/orbit.h"
 #include "trace/tick.h"
 
 namespace q7 {
 namespace {
 
-class FlightSampleTest : public ::testing::Test {
- protected:
-  void SetUp() override { startState(s); }
-  void launch(double lat, double lon, double alt, double speed, double az, double el) {
-    s.site_lat = lat;
-    s.site_lon = lon;
-    s.site_alt = alt;
-    s.launch_speed = speed;
-    s.launch_azimuth = az;
-    s.launch_elevation = el;
-    firstStage(s, dialogs, false);
-    startLeg(s);
-    s.prev_radius = s.start_radius;
-  }
-  SimState s;
-  test::RecordingDialogs dialogs;
-};
+class FlightSampleTest : public ::testing::Test, public test::FlightRig {};
 
 TEST_F(FlightSampleTest, EnergiesAndMomentumAtTheStart) {
   // A circular orbit at 7000 km: v = √(μ/r), so v²/2 = μ/(2r), −μ/r, and the

@@ -7,41 +7,15 @@
 #include "elements/elements.h"
 #include "elements/launch.h"
 #include "state/start.h"
-#include "support/RecordingDialogs.h"
+#include "support/FlightRig.h"
 #include "trace/coverage.h"
 #include "trace/orbit.h"
 
 namespace q7 {
 namespace {
 
-class Tick : public ::testing::Test {
- protected:
-  void SetUp() override { startState(s); }
-  /// A first stage from the given entries, ready to fly.
-  void launch(double lat, double lon, double alt, double speed, double az, double el) {
-    s.site_lat = lat;
-    s.site_lon = lon;
-    s.site_alt = alt;
-    s.launch_speed = speed;
-    s.launch_azimuth = az;
-    s.launch_elevation = el;
-    firstStage(s, dialogs, false);
-    startLeg(s);
-    s.prev_radius = s.start_radius;
-  }
-  /// One tick of the computation, as the trace runs it.
-  bool tick() {
-    if (integrate(s)) return false;
-    advanceClock(s);
-    double p = s.plane_y;
-    double q = s.plane_x;
-    orbit(s, p, q, 12, s.earth_angle, false);
-    flightValues(s);
-    return true;
-  }
-  SimState s;
-  test::RecordingDialogs dialogs;
-};
+/// Ticks of the program's own flight.
+class Tick : public ::testing::Test, public test::FlightRig {};
 
 TEST_F(Tick, ClockAfter519Ticks) {
   launch(35, 137, 0, 10, 30, 0);
@@ -139,7 +113,9 @@ TEST_F(Tick, FlightAzimuthOfANorthwardEquatorCrossing) {
 }
 
 TEST_F(Tick, CollisionKeepsTheLastStateOutsideTheEarth) {
-  launch(0, 0, 100, 7.8, 90, 0);
+  // A launch that flies (7.9 km/s is above the circular 7.844 km/s at
+  // 6478 km, so the start is the perigee), then turned to fall.
+  ASSERT_FALSE(launch(0, 0, 100, 7.9, 90, 0).collided);
   s.plane_vx = -3;  // falling
   int ticks = 0;
   while (tick()) ASSERT_LT(++ticks, 100);
