@@ -1,0 +1,130 @@
+#include "trace/flight_run.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "state/init.h"
+#include "support/FlightRig.h"
+
+namespace q7 {
+namespace {
+
+std::string runQ7orbit(const std::string& args, int& status) {
+  const std::string command = std::string(Q7_ORBIT_PATH) + " " + args + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  char buf[65536];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  status = WEXITSTATUS(::pclose(pipe));
+  return out;
+}
+
+std::vector<double> fields(const std::string& row) {
+  std::vector<double> v;
+  std::istringstream in(row);
+  std::string f;
+  while (std::getline(in, f, ',')) v.push_back(std::strtod(f.c_str(), nullptr));
+  return v;
+}
+
+TEST(FlightRun, EveryTrackRowOfQ7orbitIsTheFlightsSample) {
+  struct Case {
+    const char* args;
+    ParameterEntries entries;
+  };
+  SimState base;
+  startState(base);
+  ParameterEntries oblique = initTexts(base).parameter;
+  oblique.latitude = {"20", "30", "0"};
+  oblique.longitude = {"100", "0", "0"};
+  oblique.altitude = "400";
+  oblique.velocity = "7.75";
+  oblique.azimuth = "100";
+  oblique.elevation = "2";
+  const Case cases[] = {
+      {"", initTexts(base).parameter},
+      {"--lat 20:30:00 --lon 100 --alt 400 --speed 7.75 --azimuth 100 --elevation 2", oblique},
+  };
+  for (const Case& c : cases) {
+    test::FlightRig rig;
+    ASSERT_FALSE(rig.launch(c.entries).collided) << c.args;
+    ASSERT_GT(rig.s.period, 0) << c.args;
+    const double seconds = rig.s.period + 60;  // a whole revolution and a little
+    // What the track prints of each tick beside the sample: the trace
+    // window's altitude and speed (the integrator's own radius and speed).
+    std::vector<std::array<double, 2>> shown;
+    while (rig.s.sim_time + 1e-9 < seconds) {
+      ASSERT_TRUE(rig.tick()) << c.args;
+      shown.push_back({rig.s.sat_radius - rig.s.earth_radius, rig.s.sat_speed});
+    }
+    int status = 0;
+    const std::string out = runQ7orbit(std::string(c.args) + " --track " + std::to_string(seconds), status);
+    ASSERT_EQ(status, 0) << c.args;
+    std::istringstream in(out);
+    std::string row;
+    std::getline(in, row);
+    EXPECT_EQ(row, "time_s,latitude_deg,longitude_deg,altitude_km,speed_km_s");
+    std::getline(in, row);  // the launch itself
+    size_t n = 0;
+    while (std::getline(in, row)) {
+      ASSERT_LT(n, rig.samples.size()) << c.args << ": more rows than ticks";
+      const FlightSample& f = rig.samples[n++];
+      const std::vector<double> v = fields(row);
+      ASSERT_EQ(v.size(), 5U) << row;
+      EXPECT_EQ(v[0], f.time) << c.args << " row " << n;
+      EXPECT_EQ(v[1], f.lat) << c.args << " row " << n;
+      EXPECT_EQ(v[2], f.lon) << c.args << " row " << n;
+      EXPECT_EQ(v[3], shown[n - 1][0]) << c.args << " row " << n;
+      EXPECT_EQ(v[4], shown[n - 1][1]) << c.args << " row " << n;
+    }
+    EXPECT_EQ(n, rig.samples.size()) << c.args;
+    EXPECT_GT(n, 700U) << c.args;  // at least one revolution of 7.18-s ticks
+  }
+}
+
+TEST(FlightRun, ABurnPointIsArmedOnlyWhileNoBurnWaits) {
+  test::FlightRig rig;
+  ASSERT_FALSE(rig.launch(35, 137, 0, 10, 30, 0).collided);
+  EXPECT_TRUE(rig.flight.isOpen());
+  EXPECT_TRUE(rig.flight.arm(1));
+  EXPECT_EQ(rig.s.fire_point, "A");
+  ASSERT_TRUE(rig.flyTo('F'));
+  EXPECT_EQ(rig.s.stage_state, kStageBurnReached);
+  EXPECT_FALSE(rig.flight.arm(0)) << "the further stage waits";
+  EXPECT_EQ(rig.s.fire_point, "F");
+  rig.flight.cancelFurtherStage();
+  EXPECT_EQ(rig.s.stage_state, kStageFurther);
+  EXPECT_TRUE(rig.flight.arm(4));
+  EXPECT_EQ(rig.s.fire_point, "N");
+}
+
+TEST(FlightRun, TheFeedHearsOpeningBurnAndClosing) {
+  test::FlightRig rig;
+  std::string heard;
+  rig.flight.feed().onStart([&heard] { heard += "open "; });
+  rig.flight.feed().onBurn([&heard] { heard += "burn "; });
+  rig.flight.feed().onClose([&heard] { heard += "close "; });
+  rig.flight.feed().onOrbit([&heard](const SimState&, int stage, bool collided) {
+    heard += "orbit" + std::to_string(stage) + (collided ? "x " : " ");
+  });
+  ASSERT_FALSE(rig.launch(35, 137, 0, 10, 30, 0).collided);
+  ASSERT_TRUE(rig.flyTo('F'));
+  // 3.2 km/s at the apogee (r ≈ 39 700 km, circular 3.17 km/s) flies on.
+  ASSERT_FALSE(rig.burn(false, false, nullptr, nullptr, "3.2").collided);
+  rig.flight.close();
+  rig.flight.close();  // once only
+  // A launch whose orbit meets the Earth decides its orbit but never opens.
+  ASSERT_TRUE(rig.launch(35, 137, 0, 5, 30, 0).collided);
+  EXPECT_EQ(heard, "open orbit1 burn orbit2 close orbit1x ");
+  EXPECT_FALSE(rig.flight.isOpen());
+}
+
+}  // namespace
+}  // namespace q7
