@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Tolerances.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -15,9 +17,6 @@
 namespace q7 {
 namespace {
 
-constexpr double kKmTol = 0.05;    // km, half the last shown digit
-constexpr double kDegTol = 0.00005;  // deg, half the last digit of the element set
-constexpr double kSecTol = 0.05;   // s
 
 class Elements : public ::testing::Test {
  protected:
@@ -95,15 +94,15 @@ TEST_F(Elements, DefaultLaunch) {
   addEarthTurn(s);
   determine(6378, s.launch_speed, s.launch_elevation, s.launch_azimuth, 35, 137);
   EXPECT_NEAR(s.eccentricity, 0.7080128, 5e-7);
-  EXPECT_NEAR(s.semi_latus, 10893.7, kKmTol);
-  EXPECT_NEAR(s.semi_major, 21843.4, kKmTol);
-  EXPECT_NEAR(s.semi_minor, 15425.8, kKmTol);
-  EXPECT_NEAR(s.apogee_radius, 37308.8, kKmTol);
-  EXPECT_NEAR(s.period, 32128.6, kSecTol);
+  EXPECT_NEAR(s.semi_latus, 10893.7, test::kShownKm);
+  EXPECT_NEAR(s.semi_major, 21843.4, test::kShownKm);
+  EXPECT_NEAR(s.semi_minor, 15425.8, test::kShownKm);
+  EXPECT_NEAR(s.apogee_radius, 37308.8, test::kShownKm);
+  EXPECT_NEAR(s.period, 32128.6, test::kShownSec);
   EXPECT_NEAR(86400 / s.period, 2.68919166, 5e-8);  // rev/day
-  EXPECT_NEAR(s.inclination, 44.2060, kDegTol);
-  EXPECT_NEAR(s.node_lon, 90.9547, kDegTol);
-  EXPECT_NEAR(s.perigee_arg, 55.3498, kDegTol);
+  EXPECT_NEAR(s.inclination, 44.2060, test::kShownDeg);
+  EXPECT_NEAR(s.node_lon, 90.9547, test::kShownDeg);
+  EXPECT_NEAR(s.perigee_arg, 55.3498, test::kShownDeg);
   EXPECT_EQ(s.start_anomaly, 0);  // starts at perigee
   EXPECT_TRUE(dialogs.messages.empty());
 

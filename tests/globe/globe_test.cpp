@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Tolerances.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 const std::string kModel = std::string(Q7_DATA_DIR) + "/planets2.csv";
-constexpr double kPxTol = 1e-9;  // px
 
 // The committed model: closed, outward-wound, on the sphere, within limits.
 TEST(GlobeModelFile, IsAClosedOutwardSphere) {
@@ -94,11 +95,11 @@ TEST_F(GlobeFile, CornersLandWhereTheViewPutsThem) {
   const double C = s.vpoint_c;
   const double K = s.earth_radius * s.vpoint_scale;
   ASSERT_EQ(out.size(), 12U);  // four visible triangles; the base faces away
-  EXPECT_NEAR(out[0].x1, C, kPxTol);      // apex (0, 0, 100) at the centre
-  EXPECT_NEAR(out[0].y1, C, kPxTol);
-  EXPECT_NEAR(out[0].x2, C + K, kPxTol);  // (100, 0, 0) at (C + K, C)
-  EXPECT_NEAR(out[0].y2, C, kPxTol);
-  EXPECT_NEAR(out[1].y2, C - K, kPxTol);  // (0, 100, 0) up
+  EXPECT_NEAR(out[0].x1, C, test::kRoundingPx);      // apex (0, 0, 100) at the centre
+  EXPECT_NEAR(out[0].y1, C, test::kRoundingPx);
+  EXPECT_NEAR(out[0].x2, C + K, test::kRoundingPx);  // (100, 0, 0) at (C + K, C)
+  EXPECT_NEAR(out[0].y2, C, test::kRoundingPx);
+  EXPECT_NEAR(out[1].y2, C - K, test::kRoundingPx);  // (0, 100, 0) up
   EXPECT_EQ(s.globe_faces[5][6], 1);      // the base is flagged hidden
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(s.globe_faces[static_cast<size_t>(k)][6], 0);
 }
@@ -141,10 +142,10 @@ TEST_F(GlobeFile, EveryEdgeOfAVisibleFaceIsDrawnAndEdgeOnFacesAreVisible) {
   ASSERT_EQ(out.size(), 4U);
   const double C = s.vpoint_c;
   const double K = s.earth_radius * s.vpoint_scale / 100;
-  EXPECT_NEAR(out[3].x1, C - 50 * K, kPxTol);  // (-50, 50) back to (-50, -50)
-  EXPECT_NEAR(out[3].y1, C - 50 * K, kPxTol);
-  EXPECT_NEAR(out[3].x2, C - 50 * K, kPxTol);
-  EXPECT_NEAR(out[3].y2, C + 50 * K, kPxTol);
+  EXPECT_NEAR(out[3].x1, C - 50 * K, test::kRoundingPx);  // (-50, 50) back to (-50, -50)
+  EXPECT_NEAR(out[3].y1, C - 50 * K, test::kRoundingPx);
+  EXPECT_NEAR(out[3].x2, C - 50 * K, test::kRoundingPx);
+  EXPECT_NEAR(out[3].y2, C + 50 * K, test::kRoundingPx);
   // A face seen exactly edge-on (its normal at 90° to the line of sight)
   // counts as facing the viewer.
   s.globe_vertex_count = 0;  // read the next model
@@ -188,7 +189,7 @@ TEST_F(GlobeFile, SatelliteViewShrinksWithDistance) {
   wframe(s, kSurfaceSatView, 0, 0, false, out, path);
   const double full = out[0].x2 - s.satview_c;
   wframe(s, kSurfaceSatView, 0, 0, true, out, path);
-  EXPECT_NEAR(out[0].x2 - s.satview_c, full / 2, kPxTol);
+  EXPECT_NEAR(out[0].x2 - s.satview_c, full / 2, test::kRoundingPx);
   EXPECT_NEAR(full, 62.8, 0.05);  // px, the Earth's outline radius at f = 1
 }
 
@@ -267,11 +268,11 @@ class Markers : public ::testing::Test {
 TEST_F(Markers, OriginAtTheCentreSeenFromAbove) {
   const MarkerPlace m = oo00(s, kSurfaceVPoint, 0, 0, false);
   EXPECT_EQ(m.action, MarkerPlace::Action::DrawCircle);
-  EXPECT_NEAR(m.x, s.vpoint_c, kPxTol);
-  EXPECT_NEAR(m.y, s.vpoint_c, kPxTol);
+  EXPECT_NEAR(m.x, s.vpoint_c, test::kRoundingPx);
+  EXPECT_NEAR(m.y, s.vpoint_c, test::kRoundingPx);
   const MarkerPlace z = oo00(s, kSurfaceZoom, 0, 0, false);
   EXPECT_EQ(z.action, MarkerPlace::Action::MoveShape);
-  EXPECT_NEAR(z.x, s.zoom_c, kPxTol);
+  EXPECT_NEAR(z.x, s.zoom_c, test::kRoundingPx);
 }
 
 TEST_F(Markers, FarSideHidesTheViews) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Tolerances.h"
+
 #include <cmath>
 
 #include "state/start.h"
@@ -119,7 +121,6 @@ TEST(ParaChk, LeavesLaterFieldsAloneWhenRejecting) {
 }
 
 TEST(SitePoint, IsTheLaunchSiteMinusTheReferencePoint) {
-  constexpr double kKmTol = 1e-9;
   struct Case {
     double lat, lon, x, y, z;  // launch site on the surface, km
   };
@@ -134,12 +135,12 @@ TEST(SitePoint, IsTheLaunchSiteMinusTheReferencePoint) {
     s.site_lat = c.lat;
     s.site_lon = c.lon;
     site_point_set(s);
-    EXPECT_NEAR(s.site_point[1][2], c.x, kKmTol) << c.lat << "," << c.lon;
-    EXPECT_NEAR(s.site_point[2][2], c.y, kKmTol) << c.lat << "," << c.lon;
-    EXPECT_NEAR(s.site_point[3][2], c.z, kKmTol) << c.lat << "," << c.lon;
-    EXPECT_NEAR(s.site_point[1][0], c.x, kKmTol);
-    EXPECT_NEAR(s.site_point[2][0], c.y, kKmTol);
-    EXPECT_NEAR(s.site_point[3][0], c.z - 6378, kKmTol);
+    EXPECT_NEAR(s.site_point[1][2], c.x, test::kRoundingKm) << c.lat << "," << c.lon;
+    EXPECT_NEAR(s.site_point[2][2], c.y, test::kRoundingKm) << c.lat << "," << c.lon;
+    EXPECT_NEAR(s.site_point[3][2], c.z, test::kRoundingKm) << c.lat << "," << c.lon;
+    EXPECT_NEAR(s.site_point[1][0], c.x, test::kRoundingKm);
+    EXPECT_NEAR(s.site_point[2][0], c.y, test::kRoundingKm);
+    EXPECT_NEAR(s.site_point[3][0], c.z - 6378, test::kRoundingKm);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Tolerances.h"
+
 #include <ctime>
 
 #include <cmath>
@@ -12,21 +14,19 @@ namespace q7 {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kAngleTol = 1e-9;  // deg
-constexpr double kRadTol = 1e-12;   // rad
 
 TEST(AsinAcos, ClampArgumentsJustBeyondOne) {
   EXPECT_EQ(Acos(1.0000000001), 0);
-  EXPECT_NEAR(Acos(-1.0000000001), kPi, kRadTol);
-  EXPECT_NEAR(Asin(1.0000000001), kPi / 2, kRadTol);
-  EXPECT_NEAR(Asin(-1.0000000001), -kPi / 2, kRadTol);
+  EXPECT_NEAR(Acos(-1.0000000001), kPi, test::kRoundingRad);
+  EXPECT_NEAR(Asin(1.0000000001), kPi / 2, test::kRoundingRad);
+  EXPECT_NEAR(Asin(-1.0000000001), -kPi / 2, test::kRoundingRad);
   EXPECT_EQ(Acos(0), 4 * std::atan(1.0) / 2);
 }
 
 TEST(AsinAcos, AgreeWithTheLibraryInside) {
   for (double x = -0.99; x < 1; x += 0.03) {
-    EXPECT_NEAR(Asin(x), std::asin(x), kRadTol) << x;
-    EXPECT_NEAR(Acos(x), std::acos(x), kRadTol) << x;
+    EXPECT_NEAR(Asin(x), std::asin(x), test::kRoundingRad) << x;
+    EXPECT_NEAR(Acos(x), std::acos(x), test::kRoundingRad) << x;
   }
 }
 
@@ -43,8 +43,8 @@ TEST(XYZ2LATLON, GivesLatitudeAndLongitude) {
     double lat = -1;
     double lon = -1;
     XYZ2LATLON(c.x, c.y, c.z, lat, lon);
-    EXPECT_NEAR(lat, c.lat, kAngleTol) << c.x << "," << c.y << "," << c.z;
-    EXPECT_NEAR(lon, c.lon, kAngleTol) << c.x << "," << c.y << "," << c.z;
+    EXPECT_NEAR(lat, c.lat, test::kRoundingDeg) << c.x << "," << c.y << "," << c.z;
+    EXPECT_NEAR(lon, c.lon, test::kRoundingDeg) << c.x << "," << c.y << "," << c.z;
   }
 }
 
@@ -52,22 +52,21 @@ TEST(Azimuthset2, NorthboundAndSouthbound) {
   double az = 0;
   const double expected = std::acos(std::cos(45 * kPi / 180) / std::cos(30 * kPi / 180)) * 180 / kPi;
   azimuthset2(30, 29, 45, az);
-  EXPECT_NEAR(az, expected, kAngleTol);
+  EXPECT_NEAR(az, expected, test::kRoundingDeg);
   EXPECT_NEAR(az, 35.26, 0.005);
   azimuthset2(30, 31, 45, az);
-  EXPECT_NEAR(az, 360 - expected, kAngleTol);
+  EXPECT_NEAR(az, 360 - expected, test::kRoundingDeg);
   EXPECT_NEAR(az, 324.74, 0.005);
   azimuthset2(10, 10, 45, az);  // level counts as northbound
   EXPECT_LT(az, 180);
 }
 
 TEST(GD2JD, GivesJulianDates) {
-  constexpr double kDayTol = 1e-9;  // days
-  EXPECT_NEAR(GD2JD(2000, 1, 1, 12, 0, 0), 2451545.0, kDayTol);
-  EXPECT_NEAR(GD2JD(2000, 1, 1, 12, 0, 1), 2451544.625, kDayTol);
-  EXPECT_NEAR(GD2JD(2021, 1, 1, 9, 0, 1), 2459215.5, kDayTol);
+  EXPECT_NEAR(GD2JD(2000, 1, 1, 12, 0, 0), 2451545.0, test::kRoundingDays);
+  EXPECT_NEAR(GD2JD(2000, 1, 1, 12, 0, 1), 2451544.625, test::kRoundingDays);
+  EXPECT_NEAR(GD2JD(2021, 1, 1, 9, 0, 1), 2459215.5, test::kRoundingDays);
   EXPECT_NEAR(GD2JD(2021, 9, 14, 13, 5, 1) - GD2JD(2021, 1, 1, 9, 0, 1) + 1, 257.17013889, 5e-9);
-  EXPECT_NEAR(GD2JD(2024, 3, 1, 0, 0, 0) - GD2JD(2024, 2, 28, 0, 0, 0), 2, kDayTol);  // leap day
+  EXPECT_NEAR(GD2JD(2024, 3, 1, 0, 0, 0) - GD2JD(2024, 2, 28, 0, 0, 0), 2, test::kRoundingDays);  // leap day
 }
 
 TEST(DTSplit, TakesPartsInTextOrder) {

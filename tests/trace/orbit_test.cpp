@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Tolerances.h"
+
 #include <cmath>
 
 #include "state/start.h"
@@ -9,8 +11,6 @@
 namespace q7 {
 namespace {
 
-constexpr double kDegTol = 1e-9;  // deg
-constexpr double kPxTol = 1e-9;   // px
 
 class Orbit : public ::testing::Test {
  protected:
@@ -35,14 +35,14 @@ TEST_F(Orbit, StartPointIsTheLaunchSite) {
     double lat = 0;
     double lon = 0;
     place(0, 7000, 0, lat, lon);
-    EXPECT_NEAR(lat, lat0, kDegTol);
-    EXPECT_NEAR(lon, lon0, kDegTol);
+    EXPECT_NEAR(lat, lat0, test::kRoundingDeg);
+    EXPECT_NEAR(lon, lon0, test::kRoundingDeg);
     EXPECT_NEAR(std::hypot(s.sat_inertial_xyz[1], s.sat_inertial_xyz[2], s.sat_inertial_xyz[3]), 7000, 1e-9);
     // Turned Earth: 90 degrees smaller, brought into (−180, 180].
     place(0, 7000, 90, lat, lon);
     double expected = lon0 - 90;
     if (expected <= -180) expected += 360;
-    EXPECT_NEAR(lon, expected, kDegTol);
+    EXPECT_NEAR(lon, expected, test::kRoundingDeg);
   }
 }
 
@@ -53,12 +53,12 @@ TEST_F(Orbit, QuarterTurnNorthwardReachesThePole) {
   double lat = 0;
   double lon = 0;
   place(7000, 0, 0, lat, lon);
-  EXPECT_NEAR(lat, 90, kDegTol);
+  EXPECT_NEAR(lat, 90, test::kRoundingDeg);
   // Eastward quarter turn from longitude 90 goes to 180.
   s.site_lon = 90;
   s.launch_azimuth = 0;
   place(7000, 0, 0, lat, lon);
-  EXPECT_NEAR(lat, 0, kDegTol);
+  EXPECT_NEAR(lat, 0, test::kRoundingDeg);
   EXPECT_NEAR(lon, 180, 1e-6);
 }
 
@@ -96,8 +96,8 @@ TEST_F(Orbit, ViewPointTurnsThe3DView) {
     EXPECT_NEAR(s.sat_view_xyz[2], c.y, 1e-6) << c.siteLon << " seen from " << c.viewLat << ", " << c.viewLon;
     EXPECT_NEAR(s.sat_view_xyz[3], c.z, 1e-6) << c.siteLon << " seen from " << c.viewLat << ", " << c.viewLon;
     ASSERT_FALSE(plot.behind);
-    EXPECT_NEAR(plot.x3, s.view3d_c + c.x * s.view3d_scale, kPxTol);
-    EXPECT_NEAR(plot.y3, s.view3d_c - c.y * s.view3d_scale, kPxTol);
+    EXPECT_NEAR(plot.x3, s.view3d_c + c.x * s.view3d_scale, test::kRoundingPx);
+    EXPECT_NEAR(plot.y3, s.view3d_c - c.y * s.view3d_scale, test::kRoundingPx);
   }
 }
 
@@ -106,8 +106,8 @@ TEST_F(Orbit, MapPlacesTheEquatorTwoRowsUp) {
   EXPECT_EQ(m.x, s.map_cx);
   EXPECT_EQ(m.y, s.map_cy - 2);
   const MapPoint tokyo = mapPosition(s, 35.68, 139.69);
-  EXPECT_NEAR(tokyo.x, 302.5 + 302.5 / 180 * 139.69, kPxTol);
-  EXPECT_NEAR(tokyo.y, 150.5 - 150.5 / 90 * 35.68 - 2, kPxTol);
+  EXPECT_NEAR(tokyo.x, 302.5 + 302.5 / 180 * 139.69, test::kRoundingPx);
+  EXPECT_NEAR(tokyo.y, 150.5 - 150.5 / 90 * 35.68 - 2, test::kRoundingPx);
 }
 
 TEST_F(Orbit, BlueMarkerFoldsAfterABurn) {
@@ -160,8 +160,8 @@ TEST_F(Orbit, PlaneViewTurnsLaterLegs) {
   double lat = 0;
   double lon = 0;
   OrbitPlot plot = place(0, 7000, 0, lat, lon);
-  EXPECT_NEAR(plot.x2, s.view2d_cx + 7000 * s.view2d_scale, kPxTol);  // right of the Earth
-  EXPECT_NEAR(plot.y2, s.view2d_cy, kPxTol);
+  EXPECT_NEAR(plot.x2, s.view2d_cx + 7000 * s.view2d_scale, test::kRoundingPx);  // right of the Earth
+  EXPECT_NEAR(plot.y2, s.view2d_cy, test::kRoundingPx);
   s.stage_state = 2;
   s.plane_offset = 90;
   plot = place(0, 7000, 0, lat, lon);
@@ -175,8 +175,8 @@ TEST_F(Orbit, Orbit2GivesTheNonRotatingPoint) {
   double p = 0;
   double q = 7000;
   orbit2(s, p, q);
-  EXPECT_NEAR(p, 10, kDegTol);
-  EXPECT_NEAR(q, 20, kDegTol);
+  EXPECT_NEAR(p, 10, test::kRoundingDeg);
+  EXPECT_NEAR(q, 20, test::kRoundingDeg);
   EXPECT_NEAR(s.ahead_inertial_xyz[2], 7000 * std::sin(10 * M_PI / 180), 1e-9);
 }
 
