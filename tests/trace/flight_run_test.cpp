@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -124,6 +125,36 @@ TEST(FlightRun, TheFeedHearsOpeningBurnAndClosing) {
   ASSERT_TRUE(rig.launch(35, 137, 0, 5, 30, 0).collided);
   EXPECT_EQ(heard, "open orbit1 burn orbit2 close orbit1x ");
   EXPECT_FALSE(rig.flight.isOpen());
+}
+
+}  // namespace
+}  // namespace q7
+
+namespace q7 {
+namespace {
+
+double valueAfter(const std::string& text, const std::string& label) {
+  const size_t at = text.find(label);
+  if (at == std::string::npos) return NAN;
+  return std::strtod(text.c_str() + at + label.size(), nullptr);
+}
+
+TEST(FlightRun, Q7orbitPrintsEachAxisOfTheEllipseUnderItsOwnName) {
+  // From the printed e and a alone: b = a·√(1 − e²), L = a·(1 − e²),
+  // apogee a·(1 + e), period 2π·√(a³/μ). An oblique launch off the equator,
+  // where b and L differ by thousands of km.
+  int status = 0;
+  const std::string out =
+      runQ7orbit("--lat 20:30:00 --lon 100 --alt 400 --speed 8.9 --azimuth 100 --elevation 2", status);
+  ASSERT_EQ(status, 0) << out;
+  const double e = valueAfter(out, "離心率= ");
+  const double a = valueAfter(out, "長半径= ");
+  ASSERT_GT(e, 0.1);
+  const double shown = 0.05 + a * 1e-5;  // km: the last digit shown, and e given to 5 places
+  EXPECT_NEAR(valueAfter(out, "短半径= "), a * std::sqrt(1 - e * e), shown + a * 1e-5) << out;
+  EXPECT_NEAR(valueAfter(out, "半直弦= "), a * (1 - e * e), shown + a * 1e-5) << out;
+  EXPECT_NEAR(valueAfter(out, "遠距離= "), a * (1 + e), shown) << out;
+  EXPECT_NEAR(valueAfter(out, "周期= "), 2 * M_PI * std::sqrt(a * a * a / 398600.528335), 0.5) << out;
 }
 
 }  // namespace

@@ -134,6 +134,9 @@ TEST(FlightLog, CsvForJapaneseSpreadsheets) {
 TEST(TimeWarp, StepsThroughItsFactors) {
   TimeWarp w;
   EXPECT_EQ(w.label(), "×1");
+  w.slower();  // nothing slower than the specified pace
+  EXPECT_EQ(w.factor(), 1);
+  EXPECT_EQ(w.label(), "×1");
   for (int i = 0; i < 10; ++i) w.faster();
   EXPECT_EQ(w.factor(), 200);
   w.slower();

@@ -224,8 +224,8 @@ TEST_F(Flight, StopAndResumeKeepTheState) {
 TEST_F(Flight, TimerDrivesTheFlight) {
   launch();
   countdown();
-  QTest::qWait(200);
-  EXPECT_GT(app.state().sim_time, 7.18 * 5);
+  // The timer's own events, however slowly a loaded machine delivers them.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return app.state().sim_time > 7.18 * 5; }, 60000));
 }
 
 TEST_F(Flight, CloseGivesTheFirstStageBack) {

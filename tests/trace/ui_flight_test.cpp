@@ -177,3 +177,25 @@ TEST_F(FlightThroughWindows, FlightCommandsFollowTheFlightAsItOpensAndCloses) {
 
 }  // namespace
 }  // namespace q7
+
+namespace q7 {
+namespace {
+
+TEST_F(FlightThroughWindows, ANewFlightStartsAFreshLogAndGraph) {
+  launch();
+  countdown();
+  ticks(10);
+  t().cmdClose->click();
+  settle();
+  p().txtVelocity->setText("9");
+  launch();
+  countdown();
+  ticks(3);
+  ASSERT_EQ(instruments->log().size(), 3U) << "only the new flight's ticks";
+  EXPECT_EQ(instruments->log().rows().front().time, 7.18);
+  EXPECT_EQ(instruments->log().rows().back().time, 3 * 7.18);
+  EXPECT_EQ(instruments->history().series[FlightHistory::Altitude].buckets().size(), 3U);
+}
+
+}  // namespace
+}  // namespace q7
