@@ -78,3 +78,45 @@ TEST(Views, AFurtherStagesBlueLineStartsUnderTheSatellite) {
 
 }  // namespace
 }  // namespace q7
+
+namespace q7 {
+namespace {
+
+TEST(Views, ArrowsFollowTheDrawnTrackAndPointAtTheEarthsCentre) {
+  // After an apogee burn the 2D view turns the new leg by the swept angle,
+  // so neither arrow lies on an axis. Second method for the velocity: the
+  // drawn track itself, the chord from the tick before to the tick after
+  // (≈ 1° of arc at this height); gravity points from the drawn satellite
+  // to the drawn centre of the Earth.
+  test::FlightRig rig;
+  std::vector<OrbitPlot> track;
+  rig.flight.setPointSink([&track](const OrbitPlot& p) {
+    if (p.colour == 12) track.push_back(p);
+  });
+  ASSERT_FALSE(rig.launch(35, 137, 0, 10, 30, 0).collided);
+  ASSERT_TRUE(rig.flyTo('F'));
+  ASSERT_FALSE(rig.burn(false, false, nullptr, nullptr, "3.2").collided);
+  for (int i = 0; i < 1200; ++i) ASSERT_TRUE(rig.tick());  // some 40° on
+  track.clear();
+  ASSERT_TRUE(rig.tick());
+  const OrbitArrows a = orbitArrows(rig.s);
+  ASSERT_TRUE(rig.tick());
+  ASSERT_TRUE(rig.tick());
+  ASSERT_EQ(track.size(), 3U);
+  const auto angle = [](double dx, double dy) { return std::atan2(dy, dx) * 180 / M_PI; };
+  const auto apart = [](double a1, double a2) { return std::fabs(std::remainder(a1 - a2, 360.0)); };
+  // The arrows start at the drawn satellite.
+  EXPECT_NEAR(a.velocity.x1, track[0].x2, test::kRoundingPx);
+  EXPECT_NEAR(a.velocity.y1, track[0].y2, test::kRoundingPx);
+  const double chord = angle(track[1].x2 - track[0].x2, track[1].y2 - track[0].y2);
+  const double velocity = angle(a.velocity.x2 - a.velocity.x1, a.velocity.y2 - a.velocity.y1);
+  EXPECT_LT(apart(chord, velocity), 1.0) << "chord " << chord << "°, arrow " << velocity << "°";
+  const double toCentre = angle(rig.s.view2d_cx - a.gravity.x1, rig.s.view2d_cy - a.gravity.y1);
+  const double gravity = angle(a.gravity.x2 - a.gravity.x1, a.gravity.y2 - a.gravity.y1);
+  EXPECT_LT(apart(toCentre, gravity), 1e-6) << "centre " << toCentre << "°, arrow " << gravity << "°";
+  // Neither lies near an axis, so a sign flipped in either component shows.
+  for (double d : {chord, toCentre}) EXPECT_GT(std::fabs(std::remainder(d, 90.0)), 10.0) << d;
+}
+
+}  // namespace
+}  // namespace q7
