@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "input/para_chk.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
+#include "trace/flight.h"
 
 namespace q7 {
 
@@ -32,7 +34,13 @@ ParameterEntries choosePreset(const SimState& s, int item, ParameterEntries curr
   if (item < 0 || item >= s.preset_count) return current;
   const auto& f = s.presets[static_cast<size_t>(item) + 1];
   const auto put = [&f](size_t field, std::string& box, const char* pattern) {
-    if (!f[field].empty()) box = formatNumber(leadingNumber(f[field]), pattern);
+    if (f[field].empty()) return;
+    // The box's pattern where it shows the number whole; a number it would
+    // round (a saved 123.456 km, -0.5°) is shown in its shortest exact form,
+    // so that the launch is the one saved.
+    const double v = leadingNumber(f[field]);
+    box = formatNumber(v, pattern);
+    if (leadingNumber(box) != v) box = plainNumber(v);
   };
   put(1, current.latitude[0], "##0");
   put(2, current.latitude[1], "##0");
@@ -45,6 +53,18 @@ ParameterEntries choosePreset(const SimState& s, int item, ParameterEntries curr
   put(9, current.azimuth, "##0.0");
   put(10, current.elevation, "##0.0");
   return current;
+}
+
+std::string launchPresetRow(const std::string& name, const SimState& s, const ParameterEntries& e,
+                            std::string& problem) {
+  // The triples as typed, not the combined angle: the chooser fills the three
+  // boxes, and their reading gives the same angle only from the same three.
+  std::array<double, 4> lat{};
+  std::array<double, 4> lon{};
+  readDms(e.latitude, 90, lat);
+  readDms(e.longitude, 180, lon);
+  return presetRow(name, {lat[1], lat[2], lat[3]}, {lon[1], lon[2], lon[3]}, s.site_alt, s.launch_speed,
+                   s.launch_azimuth, s.launch_elevation, problem);
 }
 
 std::string presetUpdateNotice(const std::string& presetsPath) {

@@ -192,15 +192,10 @@ void Instruments::saveLaunchAsPreset() {
     return;
   }
   const ParameterEntries e = p.entries();
-  std::array<double, 4> lat{};
-  std::array<double, 4> lon{};
-  readDms(e.latitude, 90, lat);
-  readDms(e.longitude, 180, lon);
   const std::string name = app_.dialogs().input("プリセットの名前の入力", "プリセットの保存");
   if (name.empty()) return;
   std::string problem;
-  const std::string row = presetRow(name, {lat[1], lat[2], lat[3]}, {lon[1], lon[2], lon[3]}, s.site_alt,
-                                    s.launch_speed, s.launch_azimuth, s.launch_elevation, problem);
+  const std::string row = launchPresetRow(name, s, e, problem);
   if (row.empty()) {
     app_.dialogs().message(problem, MsgIcon::Error, "error");
     return;

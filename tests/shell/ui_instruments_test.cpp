@@ -207,15 +207,37 @@ TEST_F(WithInstruments, LaunchSavedAsAPreset) {
   // Read back, it gives the same entries.
   p().cmbOrbit_Click(17);
   EXPECT_EQ(p().txtLatitude[0]->text(), "-12");
-  EXPECT_EQ(p().txtLatitude[1]->text(), "31");  // shown with the list's own pattern
+  EXPECT_EQ(p().txtLatitude[1]->text(), "30.5");  // exact where the box pattern would round
   EXPECT_EQ(app.state().presets[18][2], "30.5");
+  // The launch that comes back is the one saved, through the window's own boxes.
+  p().txtLatitude[0]->setText("-0.5");
+  p().txtLatitude[1]->setText("0");
+  p().txtLongitude[0]->setText("130.75");
+  p().txtAltitude->setText("123.456");
+  p().txtVelocity->setText("7.6686");
+  p().txtAzimuth->setText("10.27");
+  p().txtElevation->setText("0.05");
+  ASSERT_EQ(p().para_chk(), 0);
+  const SimState saved = app.state();
+  dialogs.answers = {"丸めない"};
+  in().saveLaunchAsPreset();
+  p().cmdReset->click();
+  p().cmbOrbit_Click(18);
+  ASSERT_EQ(p().para_chk(), 0);
+  EXPECT_EQ(app.state().site_lat, saved.site_lat);
+  EXPECT_EQ(app.state().site_lon, saved.site_lon);
+  EXPECT_EQ(app.state().site_alt, saved.site_alt);
+  EXPECT_EQ(app.state().launch_speed, saved.launch_speed);
+  EXPECT_EQ(app.state().launch_azimuth, saved.launch_azimuth);
+  EXPECT_EQ(app.state().launch_elevation, saved.launch_elevation);
+  EXPECT_EQ(p().txtAltitude->text(), "123.456");
   // An invalid launch is not saved; nor is a 31st preset.
   p().txtVelocity->setText("0");
   in().saveLaunchAsPreset();
   ASSERT_EQ(dialogs.messages.size(), 1U);
   EXPECT_EQ(dialogs.messages[0].text, "速度(第一段)が不正です。");
   p().txtVelocity->setText("7.9");
-  for (int i = 18; i < 30; ++i) {
+  for (int i = 19; i < 30; ++i) {
     dialogs.answers = {"追加" + std::to_string(i)};
     in().saveLaunchAsPreset();
   }
