@@ -74,7 +74,13 @@ std::string presetUpdateNotice(const std::string& presetsPath) {
   std::string shipped;
   std::string used;
   if (readBytes(folder + "orbit_pa.shipped.csv", shipped, kMaxBytes) != FileError::None) return {};
-  if (readBytes(presetsPath, used, kMaxBytes) == FileError::None && used == shipped) return {};
+  const bool readable = readBytes(presetsPath, used, kMaxBytes) == FileError::None;
+  if (readable && used == shipped) return {};
+  // What an interrupted copy leaves: nothing, NUL bytes, or the shipped file
+  // cut off within a line. No teacher saves that.
+  const bool damaged = readable && (used.empty() || used.find('\0') != std::string::npos ||
+                                    (used.size() < shipped.size() && shipped.compare(0, used.size(), used) == 0 &&
+                                     used.back() != '\n'));
   // FNV-1a of the waiting file: told once per shipped version.
   std::uint64_t hash = 14695981039346656037ULL;
   for (unsigned char c : shipped) hash = (hash ^ c) * 1099511628211ULL;
@@ -84,6 +90,11 @@ std::string presetUpdateNotice(const std::string& presetsPath) {
   std::string seen;
   if (readBytes(seenPath, seen, 64) == FileError::None && seen == mark) return {};
   writeBytes(seenPath, mark);
+  if (damaged) {
+    return "orbit_pa.csv が壊れています（空か、途中で切れています）。\r\n"
+           "届いたままのプリセットが orbit_pa.shipped.csv にあります。orbit_pa.csv を消して、"
+           "orbit_pa.shipped.csv を orbit_pa.csv という名前にしてください。";
+  }
   return "新しいプリセットファイル orbit_pa.shipped.csv が届いています。\r\n"
          "編集された orbit_pa.csv はそのまま使います。新しいプリセットを使うときは、"
          "orbit_pa.shipped.csv の行を orbit_pa.csv に写してください。";

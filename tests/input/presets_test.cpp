@@ -266,5 +266,33 @@ TEST(PresetUpdate, AnEditedFileHearsOnceOfANewerShippedOne) {
   fs::remove_all(dir);
 }
 
+TEST(PresetUpdate, AFileACopyLeftCutOffIsToldAsDamaged) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("q7_presets_damaged_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string presets = (dir / "orbit_pa.csv").string();
+  const std::string shipped = "a,1,0,0,2,0,0,0,8,0,0\r\nb,1,0,0,2,0,0,0,8,0,0\r\n";
+  std::ofstream(dir / "orbit_pa.shipped.csv", std::ios::binary) << shipped;
+  struct Case {
+    std::string used;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"", true},                                 // a copy that never got its bytes
+      {shipped.substr(0, 30), true},              // cut within the second row
+      {std::string("a,1\0\0\0", 7), true},      // blocks never written
+      {shipped.substr(0, 23), false},             // the first row whole: a teacher's deletion
+      {"mine,1,0,0,2,0,0,0,8,0,0\r\n", false},   // a teacher's own file
+  };
+  for (const Case& c : cases) {
+    std::ofstream(presets, std::ios::binary) << c.used;
+    fs::remove(dir / "orbit_pa.shipped.seen");
+    const std::string told = presetUpdateNotice(presets);
+    EXPECT_EQ(told.find("orbit_pa.csv が壊れています") != std::string::npos, c.damaged) << c.used.size() << ": " << told;
+    EXPECT_NE(told.find("orbit_pa.shipped.csv"), std::string::npos);
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace q7
