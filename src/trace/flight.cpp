@@ -27,9 +27,12 @@ FlightSample sampleOf(const SimState& s, double lat, double lon, int stage) {
   f.potential = -s.gm / f.radius;
   f.total = f.kinetic + f.potential;
   f.momentum = std::fabs(f.x * f.vy - f.y * f.vx);
-  f.energyReference = s.eccentricity < 1 && s.semi_major > 0 ? -s.gm / (2 * s.semi_major)
-                                                              : std::numeric_limits<double>::quiet_NaN();
+  // −μ(1 − e²)/(2L) is −μ/(2A) for an ellipse and holds for the open
+  // conics too, so the drift of an escape is measured as well.
+  f.energyReference = s.semi_latus > 0 ? -s.gm * (1 - s.eccentricity * s.eccentricity) / (2 * s.semi_latus)
+                                       : std::numeric_limits<double>::quiet_NaN();
   f.momentumReference = std::sqrt(s.gm * s.semi_latus);
+  f.tickSeconds = s.interval_ms / 1000 * s.steps_per_tick;
   return f;
 }
 

@@ -26,8 +26,9 @@ struct FlightSample {
   double potential = 0;  ///< −μ/r, km²/s²
   double total = 0;      ///< kinetic + potential, km²/s²
   double momentum = 0;   ///< h = |r × v|, km²/s
-  double energyReference = 0;    ///< −μ/(2A) of the leg's ellipse; NaN for an open orbit
+  double energyReference = 0;    ///< −μ(1 − e²)/(2L) of the leg's conic (−μ/(2A) for an ellipse)
   double momentumReference = 0;  ///< √(μ·L) of the leg
+  double tickSeconds = 0;        ///< simulated time of one tick, s (0: unknown)
 };
 
 /// The sample of the state after a tick; `lat` and `lon` are the tick's

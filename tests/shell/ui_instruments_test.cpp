@@ -151,6 +151,55 @@ TEST_F(WithInstruments, GraphKeepsTheWholeFlightWhenReopened) {
   screenshot(*g, "frmGraph");
 }
 
+/// Pixels of the picture inside `area` that are not white.
+int inked(const QImage& picture, const QRect& area) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) n += picture.pixel(x, y) != qRgb(255, 255, 255);
+  }
+  return n;
+}
+
+// A geostationary flight for a day at ×200 (the manual's first picture):
+// the graph's text is no smaller than the windows' labels, and resized, the
+// drawing fills the window to its right and bottom edges.
+TEST_F(WithInstruments, GraphReadsOnAProjectorAndFillsItsWindow) {
+  p().cmbOrbit_Click(9);
+  ASSERT_EQ(p().cmbOrbit->itemText(9), QString::fromUtf8("静止軌道(高度35786km)"));
+  launch();
+  countdown();
+  in().setWarp(200);
+  ticks(60);  // 12 000 ticks of 7.18 s: 23.9 h
+  in().showGraph();
+  frmGraph* g = in().graphWindow();
+  ASSERT_NE(g, nullptr);
+  EXPECT_GE(g->font().pointSizeF(), p().lblLatitude->font().pointSizeF());
+  EXPECT_NE(g->minimumSize(), g->maximumSize()) << "the window may be resized";
+  screenshot(*g, "graph-geostationary");
+  g->resize(1200, 900);
+  const QImage big = g->grab().toImage();
+  ASSERT_EQ(big.size(), QSize(1200, 900));
+  EXPECT_GT(inked(big, QRect(1200 - 70, 100, 60, 300)), 200) << "the right axis follows the right edge";
+  EXPECT_GT(inked(big, QRect(100, 900 - 40, 1000, 35)), 200) << "the time axis follows the bottom edge";
+  EXPECT_GT(inked(big, QRect(900, 100, 200, 700)), 2000) << "the curves reach across";
+}
+
+// The lunar-distance preset for one revolution at ×200 (the manual's second
+// picture): altitudes in 万 km, time in days.
+TEST_F(WithInstruments, GraphOfALunarDistanceFlight) {
+  p().cmbOrbit_Click(16);
+  ASSERT_EQ(p().cmbOrbit->itemText(16), QString::fromUtf8("月の距離まで届く長楕円軌道(遠地点距離約38万km)"));
+  launch();
+  countdown();
+  in().setWarp(200);
+  ticks(600);  // 120 000 ticks: 9.97 days, about one revolution
+  in().showGraph();
+  frmGraph* g = in().graphWindow();
+  ASSERT_NE(g, nullptr);
+  screenshot(*g, "graph-lunar");
+  EXPECT_GT(app.state().sim_time, 8 * 86400.0);
+}
+
 TEST_F(WithInstruments, VectorsFollowTheSatelliteAboveTheTrack) {
   launch();
   countdown();

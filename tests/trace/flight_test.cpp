@@ -51,9 +51,16 @@ TEST_F(FlightSampleTest, EnergiesAndMomentumAtTheStart) {
   // The default launch: h = √(μL) at the start of the stage too.
   launch(35, 137, 0, 10, 30, 0);
   EXPECT_NEAR(momentumDriftPpm(sampleOf(s, 35, 137, 1)), 0, 1e-6);
-  // An open orbit has no energy reference.
+  // An open orbit has its reference too: −μ(1 − e²)/(2L) from the conic
+  // equals the start's own v²/2 − μ/r (the speed with the Earth's turn,
+  // 12.33 km/s here), positive for a hyperbola, so the drift of an escape is
+  // drawn from zero.
   launch(35, 137, 0, 12, 30, 0);
-  EXPECT_TRUE(std::isnan(sampleOf(s, 35, 137, 1).energyReference));
+  const FlightSample open = sampleOf(s, 35, 137, 1);
+  EXPECT_GT(s.eccentricity, 1);
+  EXPECT_GT(open.energyReference, 0);
+  EXPECT_NEAR(open.energyReference, open.speed * open.speed / 2 - s.gm / open.radius, 1e-9);
+  EXPECT_NEAR(energyDriftPpm(open), 0, 1e-6);
 }
 
 TEST_F(FlightSampleTest, DriftOfTheIntegratorOverOneRevolution) {
