@@ -115,7 +115,9 @@ Instruments::~Instruments() = default;
 
 void Instruments::syncActions() {
   const bool flying = app_.flightOpen();
-  for (QAction* a : {actFaster, actSlower, actSaveLog}) a->setEnabled(flying);
+  for (QAction* a : {actFaster, actSlower}) a->setEnabled(flying);
+  // The flight stays savable after its window closed, until the next launch.
+  actSaveLog->setEnabled(flying || log_.size() > 0);
   warpGroup_->setEnabled(flying);
   actWarp[static_cast<size_t>(app_.warp.index)]->setChecked(true);
 }
@@ -174,7 +176,7 @@ void Instruments::saveFlightLog() {
   const std::string path =
       app_.dialogs().saveFileName(folder + "/" + name, "飛行記録の保存", "CSV (*.csv)");
   if (path.empty()) return;
-  const FileError e = writeLines(path, log_.csvLines());
+  const FileError e = log_.save(path);
   if (e != FileError::None) {
     app_.dialogs().message(path + " に飛行記録を保存できませんでした。(" + std::to_string(errorNumber(e)) + ": " +
                                describe(e) + ")",

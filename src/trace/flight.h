@@ -4,8 +4,10 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/FileError.h"
 #include "state/SimState.h"
 
 namespace q7 {
@@ -83,22 +85,29 @@ class FlightLog {
  public:
   /// The columns of a row, in the file's order.
   struct Row {
-    double time;
+    double time;  ///< whole ticks × the tick's length, s
     int stage;
     double lat, lon, altitude, radius, speed, flightPathAngle, flightAzimuth, kinetic, potential, total, momentum;
   };
-  /// 200 000 ticks of 7.18 s: 16.6 days of flight in 21 MB.
+  /// 200 000 ticks of 7.18 s: 16.6 days of flight in about 46 MB of CSV.
   static constexpr size_t kMaxRows = 200000;
   void add(const FlightSample& f);
-  void clear() { rows_.clear(); }
+  void clear();
   size_t size() const { return rows_.size(); }
   const std::deque<Row>& rows() const { return rows_; }
-  /// The CSV lines for a spreadsheet: the first begins with the UTF-8
-  /// byte-order mark; a header row in Japanese with units; one row per tick.
-  std::vector<std::string> csvLines() const;
+  /// The CSV for a spreadsheet, handed to `put` piece by piece as it is
+  /// formatted (one row at a time, never the whole text): the UTF-8
+  /// byte-order mark, a header row in Japanese with units, one row per
+  /// tick, each line ended by CR LF. The time is printed to the tick's
+  /// precision (7.18 s ticks: two decimals).
+  void writeCsv(const std::function<void(std::string_view)>& put) const;
+  /// Writes the CSV to a file (through a FileWriter); the failure.
+  FileError save(const std::string& path) const;
 
  private:
   std::deque<Row> rows_;
+  double tickSeconds_ = 0;
+  int timeDecimals_ = 0;
 };
 
 /// How many specified ticks each timer event runs.

@@ -236,6 +236,27 @@ TEST_F(WithInstruments, FlightLogForSpreadsheets) {
   EXPECT_NE(dialogs.messages[0].text.find("missing/log.csv に飛行記録を保存できませんでした。"), std::string::npos);
 }
 
+TEST_F(WithInstruments, FlightLogStaysSavableUntilTheNextLaunch) {
+  launch();
+  countdown();
+  ticks(20);
+  t().cmdClose->click();
+  settle();
+  ASSERT_FALSE(app.flightOpen());
+  // The actions follow the flight on a timer: wait for it.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !in().actFaster->isEnabled(); }, 5000));
+  EXPECT_TRUE(in().actSaveLog->isEnabled()) << "the flight can still be saved";
+  dialogs.saveAnswer = (folder / "after.csv").string();
+  in().actSaveLog->trigger();
+  EXPECT_TRUE(dialogs.messages.empty());
+  const std::string csv = readFile(folder / "after.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 21) << "the header and the 20 ticks";
+  EXPECT_NE(csv.find("\r\n143.60,1,"), std::string::npos) << "tick 20: 20 × 7.18 s, to the tick's precision";
+  // The next launch starts a new log.
+  launch();
+  EXPECT_EQ(in().log().size(), 0U);
+}
+
 TEST_F(WithInstruments, LaunchSavedAsAPreset) {
   const std::filesystem::path presets = folder / "orbit_pa.csv";
   std::filesystem::copy_file(std::string(Q7_DATA_DIR) + "/orbit_pa.csv", presets);

@@ -131,6 +131,49 @@ TEST(FlightHistory, MarksEachBurn) {
   EXPECT_EQ(h.burns, (std::vector<double>{4, 7}));
 }
 
+/// The log's CSV split at its CR LF line ends (which every line must have).
+std::vector<std::string> csvLines(const FlightLog& log) {
+  std::string text;
+  size_t pieces = 0;
+  log.writeCsv([&](std::string_view piece) {
+    text += piece;
+    ++pieces;
+  });
+  EXPECT_EQ(pieces, log.size() + 1) << "one piece a line, as it is formatted";
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  EXPECT_EQ(start, text.size()) << "the last line ends with CR LF";
+  return lines;
+}
+
+TEST(FlightLog, TimeIsTheTickCountTimesTheTickToItsPrecision) {
+  // The clock adds 0.01 s × 718 tick after tick; after 2640 ticks it
+  // holds 18955.20000000056 or so. The log shows 2640 × 7.18 = 18955.20.
+  FlightLog log;
+  FlightSample f;
+  f.tickSeconds = 10.0 / 1000 * 718;
+  double clock = 0;
+  for (int tick = 1; tick <= 2640; ++tick) {
+    clock += f.tickSeconds;
+    f.time = clock;
+    log.add(f);
+  }
+  ASSERT_NE(clock, 18955.2) << "the clock gathers noise, as in a flight";
+  const std::vector<std::string> lines = csvLines(log);
+  EXPECT_EQ(lines[1].substr(0, 5), "7.18,");
+  EXPECT_EQ(lines[10].substr(0, 6), "71.80,");
+  EXPECT_EQ(lines[2640].substr(0, 9), "18955.20,");
+  // Whole seconds stay whole.
+  FlightLog whole;
+  f.tickSeconds = 5;
+  f.time = 15.000000001;
+  whole.add(f);
+  EXPECT_EQ(csvLines(whole)[1].substr(0, 3), "15,");
+}
+
 TEST(FlightLog, CsvForJapaneseSpreadsheets) {
   FlightLog log;
   FlightSample f;
@@ -140,7 +183,7 @@ TEST(FlightLog, CsvForJapaneseSpreadsheets) {
   f.kinetic = 50;
   f.energyReference = NAN;
   log.add(f);
-  const std::vector<std::string> lines = log.csvLines();
+  const std::vector<std::string> lines = csvLines(log);
   ASSERT_EQ(lines.size(), 2U);
   EXPECT_EQ(lines[0].substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_EQ(lines[0].find("時間(s),段,緯度(度),経度(度),高度(km)"), 3U);
