@@ -173,6 +173,16 @@ void TimeWarp::set(int f) {
 
 std::string TimeWarp::label() const { return "×" + plainNumber(factor()); }
 
+double velocityArrowPixels(double speed) {
+  return std::max(OrbitArrows::kShortest,
+                  OrbitArrows::kVelocityPixelsPerDecade * std::log10(speed / OrbitArrows::kVelocityZero));
+}
+
+double gravityArrowPixels(double acceleration) {
+  return std::max(OrbitArrows::kShortest,
+                  OrbitArrows::kGravityPixelsPerDecade * std::log10(acceleration / OrbitArrows::kGravityZero));
+}
+
 OrbitArrows orbitArrows(const SimState& s) {
   // The satellite's point and directions in the 2D view, as the track's
   // points are placed there (q across, p up), turned by the leg's offset.
@@ -191,11 +201,17 @@ OrbitArrows orbitArrows(const SimState& s) {
   OrbitArrows a;
   const double x = s.view2d_cx + q * s.view2d_scale;
   const double y = s.view2d_cy - p * s.view2d_scale;
-  a.velocity = {x, y, x + vq * OrbitArrows::kVelocityPixels, y - vp * OrbitArrows::kVelocityPixels};
+  const double v = std::hypot(vp, vq);
+  if (v > 0) {
+    const double k = velocityArrowPixels(v) / v;
+    a.velocity = {x, y, x + vq * k, y - vp * k};
+  } else {
+    a.velocity = {x, y, x, y};
+  }
   const double r = std::hypot(p, q);
   if (r > 0) {
     const double g = s.gm / (r * r);  // km/s²
-    const double k = g * OrbitArrows::kGravityPixels / r;
+    const double k = gravityArrowPixels(g) / r;
     a.gravity = {x, y, x - q * k, y + p * k};
   } else {
     a.gravity = {x, y, x, y};

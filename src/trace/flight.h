@@ -151,17 +151,28 @@ class FlightFeed {
 };
 
 /// The velocity and gravity arrows of the 2D orbit view, in its pixels: from
-/// the satellite's point, the velocity at kVelocityPixels per km/s, the
-/// gravitational acceleration towards the Earth's centre at kGravityPixels
-/// per km/s², turned with the leg as the track's points are.
+/// the satellite's point, along the velocity and towards the Earth's centre,
+/// turned with the leg as the track's points are. Their lengths grow with the
+/// logarithm of the value, so that they stay readable from the launch pad
+/// (9.8 m/s², 59 px) to the Moon's distance (2.7 mm/s², 17 px): each tenfold
+/// adds a fixed length, and the scale is said on the view (kScaleText).
 struct Arrow {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 struct OrbitArrows {
   Arrow velocity, gravity;
-  static constexpr double kVelocityPixels = 6;     ///< px per km/s
-  static constexpr double kGravityPixels = 6000;   ///< px per km/s² (59 px at the surface)
+  static constexpr double kVelocityPixelsPerDecade = 15;  ///< px per tenfold speed
+  static constexpr double kVelocityZero = 0.01;            ///< km/s drawn with no length
+  static constexpr double kGravityPixelsPerDecade = 12;   ///< px per tenfold acceleration
+  static constexpr double kGravityZero = 1e-7;             ///< km/s² (0.1 mm/s²) drawn with no length
+  static constexpr double kShortest = 8;                   ///< px: a head still shows its direction
+  /// The scale as the view says it.
+  static constexpr const char* kScaleText = "矢印の長さは対数目盛：10倍ごとに 速度（緑）+15 px、重力（赤紫）+12 px";
 };
+/// Length (px) of the velocity arrow for a speed (km/s) and of the gravity
+/// arrow for an acceleration (km/s²).
+double velocityArrowPixels(double speed);
+double gravityArrowPixels(double acceleration);
 OrbitArrows orbitArrows(const SimState& s);
 /// The two short strokes of an arrow's head (px).
 std::array<Arrow, 2> arrowHead(const Arrow& a, double length = 6);

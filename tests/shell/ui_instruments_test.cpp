@@ -1,4 +1,5 @@
 // The teaching instruments wired into the running windows.
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -211,8 +212,15 @@ TEST_F(WithInstruments, VectorsFollowTheSatelliteAboveTheTrack) {
   EXPECT_TRUE(velocity->isVisible());
   const OrbitArrows arrows = orbitArrows(app.state());
   EXPECT_EQ(velocity->ends(), QLineF(arrows.velocity.x1, arrows.velocity.y1, arrows.velocity.x2, arrows.velocity.y2));
+  // The scale is said on the view while the arrows show.
+  auto* scale = t().pic2D->findChild<QLabel*>("lblArrowScale");
+  ASSERT_NE(scale, nullptr);
+  EXPECT_TRUE(scale->isVisible());
+  EXPECT_EQ(scale->text(), QString::fromUtf8(OrbitArrows::kScaleText));
+  EXPECT_TRUE(t().pic2D->rect().contains(scale->geometry())) << "inside the view";
   in().actVectors->trigger();
   EXPECT_FALSE(velocity->isVisible());
+  EXPECT_FALSE(scale->isVisible());
   EXPECT_EQ(t().pic2D->canvas(), before) << "the arrows are overlays, the track stays";
 }
 

@@ -254,8 +254,9 @@ namespace {
 TEST(OrbitArrows, AlongTheVelocityAndTowardsTheCentre) {
   // A satellite on the plane's x axis at 7000 km moving along +y at 7.5 km/s:
   // in the 2D view x is across (q) and y up (p), so the velocity arrow points
-  // up by 7.5 × 6 px and gravity points left, towards the centre, by
-  // μ/r² × 6000 px (hand values).
+  // up and gravity points left, towards the centre. Lengths (python3):
+  // 15·log10(7.5/0.01) = 43.126 px; μ/r² = 8.1347e-3 km/s²,
+  // 12·log10(8.1347e-3/1e-7) = 58.924 px.
   SimState s;
   startState(s);
   s.plane_x = 7000;
@@ -266,9 +267,27 @@ TEST(OrbitArrows, AlongTheVelocityAndTowardsTheCentre) {
   const double x = s.view2d_cx + 7000 * s.view2d_scale;
   EXPECT_NEAR(a.velocity.x1, x, 1e-9);
   EXPECT_NEAR(a.velocity.x2, x, 1e-9);
-  EXPECT_NEAR(a.velocity.y2 - a.velocity.y1, -7.5 * OrbitArrows::kVelocityPixels, 1e-9);
-  EXPECT_NEAR(a.gravity.x2 - a.gravity.x1, -s.gm / (7000.0 * 7000.0) * OrbitArrows::kGravityPixels, 1e-9);
+  EXPECT_NEAR(a.velocity.y2 - a.velocity.y1, -43.126, 1e-3);
+  EXPECT_NEAR(a.gravity.x2 - a.gravity.x1, -58.924, 1e-3);
   EXPECT_NEAR(a.gravity.y2, a.gravity.y1, 1e-9);
+}
+
+TEST(OrbitArrows, ReadableFromThePadToTheMoonsDistance) {
+  // Gravity μ/r² with μ = 398600.53 km³/s², lengths 12·log10(g/1e-7 km/s²)
+  // (python3): the pad 59.9 px, 29 000 km 44.1 px (was 3 px at a fixed
+  // scale), geostationary 40.2 px, the Moon's distance 17.2 px.
+  struct Case {
+    double r, px;
+  };
+  for (const Case c : {Case{6378, 59.894}, Case{29000, 44.109}, Case{42164, 40.208}, Case{384400, 17.172}}) {
+    EXPECT_NEAR(gravityArrowPixels(398600.528335 / (c.r * c.r)), c.px, 2e-3) << c.r;
+  }
+  // Speeds from 12 km/s down to an apogee's 0.18 km/s: 53.7 to 18.8 px.
+  EXPECT_NEAR(velocityArrowPixels(12), 15 * std::log10(1200.0), 1e-9);
+  EXPECT_NEAR(velocityArrowPixels(0.18), 18.829, 1e-3);
+  // Far beyond, a short arrow keeps its head.
+  EXPECT_EQ(gravityArrowPixels(1e-12), OrbitArrows::kShortest);
+  EXPECT_EQ(velocityArrowPixels(1e-4), OrbitArrows::kShortest);
 }
 
 }  // namespace
