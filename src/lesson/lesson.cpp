@@ -233,10 +233,14 @@ std::vector<Lesson> readLessons(const std::string& folder, std::vector<std::stri
     if (text.empty() || text.find('\0') != std::string::npos) {
       // What an interrupted copy leaves (a full disk); seeding then puts the
       // shipped lesson beside it.
-      std::string message = name + ": 空か、壊れたファイルです";
-      const std::string shipped = name.substr(0, name.size() - 4) + ".shipped.txt";
+      std::string message = name;
+      message += ": 空か、壊れたファイルです";
+      std::string shipped = name.substr(0, name.size() - 4);
+      shipped += ".shipped.txt";
       if (std::find(names.begin(), names.end(), shipped) != names.end()) {
-        message += "（届いたままのレッスンが " + shipped + " にあります）";
+        message += "（届いたままのレッスンが ";
+        message += shipped;
+        message += " にあります）";
       }
       errors.push_back(std::move(message));
       continue;

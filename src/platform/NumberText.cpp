@@ -283,7 +283,9 @@ std::vector<std::string> shorterNumberTexts(std::string_view text) {
       ++shown;
       t = formatNumber(m, pattern);
     }
-    add(t + "e" + std::to_string(shown));
+    t += 'e';
+    t += std::to_string(shown);
+    add(std::move(t));
   }
   return out;
 }

@@ -152,9 +152,9 @@ std::string followLinks(const std::string& path) {
     if (link.empty() || link.front() != '/') {
       // Relative to the folder that holds the link.
       const auto slash = p.find_last_of('/');
-      if (slash != std::string::npos) link = p.substr(0, slash + 1) + link;
+      if (slash != std::string::npos) link.insert(0, p, 0, slash + 1);
     }
-    p = link;
+    p = std::move(link);
   }
   errno = ELOOP;
   return {};

@@ -224,8 +224,9 @@ TEST_F(Flight, StopAndResumeKeepTheState) {
 TEST_F(Flight, TimerDrivesTheFlight) {
   launch();
   countdown();
-  QTest::qWait(200);
-  EXPECT_GT(app.state().sim_time, 7.18 * 5);
+  // Waits for the ticks, however busy the machine.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return app.state().sim_time > 7.18 * 5; }, 10000))
+      << app.state().sim_time;
 }
 
 TEST_F(Flight, CloseGivesTheFirstStageBack) {
