@@ -37,7 +37,11 @@ TEST(QtTranslations, StandardButtonsSpeakJapaneseAndTitlesStay) {
   if (ja == nullptr) GTEST_SKIP() << "qtbase_ja.qm is not installed (Debian package qt6-translations-l10n)";
   const auto box = makeMessageBox("x", MsgIcon::Error, "error", nullptr);
   box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-  EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), QString::fromUtf8("キャンセル"));
+  // Qt's Japanese for it is キャンセル; what counts is that Qt's own text is used.
+  const QString cancel = box->button(QMessageBox::Cancel)->text();
+  EXPECT_NE(cancel, "Cancel");
+  EXPECT_EQ(cancel, QCoreApplication::translate("QPlatformTheme", "Cancel"));
+  EXPECT_TRUE(cancel.contains(QString::fromUtf8("キャンセル"))) << cancel.toStdString();
   EXPECT_EQ(box->windowTitle(), "error");
   QCoreApplication::removeTranslator(ja);
   delete ja;
