@@ -8,6 +8,7 @@
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Translations.h"
 #include "platform/qt/Q7Application.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtLauncher.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   chooseScale(argv);
   q7::Q7Application application(argc, argv);
   q7::installFontSubstitutions();
+  q7::installQtTranslations(application);
   QApplication::setWindowIcon(QIcon(":/pictures/q7sat.png"));
   q7::QtDialogs dialogs;
   q7::SystemClock clock;

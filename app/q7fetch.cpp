@@ -5,8 +5,8 @@
 //
 // The list's address is the setting version_list_url (environment variable
 // Q7SAT_VERSION_LIST_URL or the settings file). With no address nothing is
-// written. The list goes to FILE.part first and is renamed to FILE once
-// complete, so a reader never sees half a list. A reply larger than the
+// written. The list goes to a temporary file beside FILE and is renamed to
+// FILE once complete, so a reader never sees half a list. A reply larger than the
 // list can be is refused whole: nothing is written and the exit status is 1.
 #include <curl/curl.h>
 
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/Settings.h"
+#include "platform/TextFile.h"
 #include "shell/verchk.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr long kTotalSeconds = 8;  // the splash lasts ten
 /// Where the reply goes. libcurl's own size limit only applies when the
 /// server announces a length (and never to file://), so the cap is kept here.
 struct Sink {
-  std::FILE* file = nullptr;
+  q7::FileWriter* file = nullptr;
   size_t written = 0;
   bool tooLarge = false;
 };
@@ -36,9 +37,10 @@ size_t write(char* data, size_t size, size_t count, void* userdata) {
     sink->tooLarge = true;
     return 0;  // anything short of `bytes` makes libcurl stop with a write error
   }
-  const size_t n = std::fwrite(data, 1, bytes, sink->file);
-  sink->written += n;
-  return n;
+  sink->file->write(std::string_view(data, bytes));
+  if (sink->file->error() != q7::FileError::None) return 0;
+  sink->written += bytes;
+  return bytes;
 }
 
 }  // namespace
@@ -52,10 +54,10 @@ int main(int argc, char** argv) {
   const std::string url = q7::setting("version_list_url");
   if (url.empty()) return 0;  // no site configured: nothing to fetch
 
-  const std::string part = target + ".part";
+  q7::FileWriter file(target);
+  if (file.error() != q7::FileError::None) return 1;
   Sink sink;
-  sink.file = std::fopen(part.c_str(), "wb");
-  if (sink.file == nullptr) return 1;
+  sink.file = &file;
 
   curl_global_init(CURL_GLOBAL_DEFAULT);
   CURL* curl = curl_easy_init();
@@ -76,9 +78,8 @@ int main(int argc, char** argv) {
     curl_easy_cleanup(curl);
   }
   curl_global_cleanup();
-  const bool closed = std::fclose(sink.file) == 0;
-  if (rc != CURLE_OK || !closed || std::rename(part.c_str(), target.c_str()) != 0) {
-    std::remove(part.c_str());
+  // On failure the writer's temporary goes with it and FILE stays as it was.
+  if (rc != CURLE_OK || file.commit() != q7::FileError::None) {
     if (sink.tooLarge) {
       std::fprintf(stderr, "q7fetch: the list is larger than %zu bytes\n", q7::kVersionListMaxBytes);
     } else if (rc != CURLE_OK) {

@@ -3,7 +3,9 @@
 # files and writes its element sets (TLE_Q7_1.txt, TLE_Q7_2.txt).
 # The directory is Q7SAT in the user's documents folder (Q7SAT_WORK_DIR
 # overrides it). It is seeded on every start; a preset file the user has
-# edited is never overwritten (an unchanged one is updated). When the directory cannot be made or seeded,
+# edited is never overwritten (an unchanged one is updated). Every file is
+# copied to a temporary beside its target and renamed once whole, so a full
+# disk leaves no broken file. When the directory cannot be made or seeded,
 # the user is told in a message box (a desktop start has no terminal).
 set -e
 here=$(dirname "$(readlink -f "$0")")
@@ -28,13 +30,15 @@ for f in "$prefix/share/q7sat/data/"*; do
   name=$(basename "$f")
   if [ "$name" = orbit_pa.csv ]; then
     # Updated when unchanged since an earlier version, kept when edited.
+    # A damaged file is also told by the program at its start.
     reason=$(sh "$prefix/lib/q7sat/q7sat-presets.sh" "$f" "$prefix/share/q7sat/orbit_pa.history" "$work" 2>&1) ||
       fail "作業フォルダにデータファイルを書き込めません。
 $work/$name
 $reason"
+    [ -z "$reason" ] || echo "q7sat: $reason" >&2
     continue
   fi
-  reason=$(cp -f "$f" "$work/$name" 2>&1) ||
+  reason=$(sh "$prefix/lib/q7sat/q7sat-seed.sh" copy "$f" "$work/$name" 2>&1) ||
     fail "作業フォルダにデータファイルを書き込めません。
 $work/$name
 $reason"
@@ -44,10 +48,10 @@ reason=$(mkdir -p "$work/lessons" 2>&1) ||
   fail "作業フォルダにレッスンのフォルダを作成できません。
 $work/lessons
 $reason"
+# A damaged one (empty, or cut off by a full disk) gets the shipped one beside it.
 for f in "$prefix/share/q7sat/lessons/"*.txt; do
   [ -e "$f" ] || continue
-  [ -e "$work/lessons/$(basename "$f")" ] && continue
-  cp "$f" "$work/lessons/" 2>/dev/null || true
+  sh "$prefix/lib/q7sat/q7sat-seed.sh" keep "$f" "$work/lessons/$(basename "$f")" >&2 || true
 done
 cd "$work"
 exec "$prefix/lib/q7sat/q7sat"

@@ -14,7 +14,7 @@ work="${Q7_WORK_DIR:-$build/work}"
 
 packages=(
   build-essential cmake pkg-config dpkg-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev liberfa-dev python3-sgp4
   fonts-ipafont-gothic fonts-noto-cjk
   xvfb xauth tzdata xdotool imagemagick openbox
@@ -41,15 +41,22 @@ build_all() {
 
 seed_work_dir() {
   mkdir -p "$work/lessons"
-  # The shipped lessons; a teacher's file of the same name is kept.
-  cp -n "$here"/data/lessons/*.txt "$work/lessons/" 2>/dev/null || true
+  # Every copy goes through a temporary beside its target (q7sat-seed.sh),
+  # so a full disk leaves no broken file.
+  local seed="$here/scripts/q7sat-seed.sh"
+  # The shipped lessons; a teacher's file of the same name is kept, a
+  # damaged one gets the shipped one beside it.
+  for f in "$here"/data/lessons/*.txt; do
+    [ -e "$f" ] || continue
+    sh "$seed" keep "$f" "$work/lessons/$(basename "$f")" >&2
+  done
   # The data files the program reads; a preset file edited by hand is kept,
   # one unchanged since an earlier version is updated.
   if compgen -G "$here/data/*.csv" >/dev/null; then
     for f in "$here"/data/*.csv; do
       case "$(basename "$f")" in
-        orbit_pa.csv) sh "$here/scripts/q7sat-presets.sh" "$f" "$here/data/orbit_pa.history" "$work" ;;
-        *) cp "$f" "$work/" ;;
+        orbit_pa.csv) sh "$here/scripts/q7sat-presets.sh" "$f" "$here/data/orbit_pa.history" "$work" >&2 ;;
+        *) sh "$seed" copy "$f" "$work/$(basename "$f")" ;;
       esac
     done
   fi

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "input/para_chk.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
+#include "trace/flight.h"
 
 namespace q7 {
 
@@ -32,7 +34,13 @@ ParameterEntries choosePreset(const SimState& s, int item, ParameterEntries curr
   if (item < 0 || item >= s.preset_count) return current;
   const auto& f = s.presets[static_cast<size_t>(item) + 1];
   const auto put = [&f](size_t field, std::string& box, const char* pattern) {
-    if (!f[field].empty()) box = formatNumber(leadingNumber(f[field]), pattern);
+    if (f[field].empty()) return;
+    // The box's pattern where it shows the number whole; a number it would
+    // round (a saved 123.456 km, -0.5°) is shown in its shortest exact form,
+    // so that the launch is the one saved.
+    const double v = leadingNumber(f[field]);
+    box = formatNumber(v, pattern);
+    if (leadingNumber(box) != v) box = plainNumber(v);
   };
   put(1, current.latitude[0], "##0");
   put(2, current.latitude[1], "##0");
@@ -47,6 +55,18 @@ ParameterEntries choosePreset(const SimState& s, int item, ParameterEntries curr
   return current;
 }
 
+std::string launchPresetRow(const std::string& name, const SimState& s, const ParameterEntries& e,
+                            std::string& problem) {
+  // The triples as typed, not the combined angle: the chooser fills the three
+  // boxes, and their reading gives the same angle only from the same three.
+  std::array<double, 4> lat{};
+  std::array<double, 4> lon{};
+  readDms(e.latitude, 90, lat);
+  readDms(e.longitude, 180, lon);
+  return presetRow(name, {lat[1], lat[2], lat[3]}, {lon[1], lon[2], lon[3]}, s.site_alt, s.launch_speed,
+                   s.launch_azimuth, s.launch_elevation, problem);
+}
+
 std::string presetUpdateNotice(const std::string& presetsPath) {
   constexpr size_t kMaxBytes = 1 << 20;
   const auto slash = presetsPath.find_last_of('/');
@@ -54,7 +74,13 @@ std::string presetUpdateNotice(const std::string& presetsPath) {
   std::string shipped;
   std::string used;
   if (readBytes(folder + "orbit_pa.shipped.csv", shipped, kMaxBytes) != FileError::None) return {};
-  if (readBytes(presetsPath, used, kMaxBytes) == FileError::None && used == shipped) return {};
+  const bool readable = readBytes(presetsPath, used, kMaxBytes) == FileError::None;
+  if (readable && used == shipped) return {};
+  // What an interrupted copy leaves: nothing, NUL bytes, or the shipped file
+  // cut off within a line. No teacher saves that.
+  const bool damaged = readable && (used.empty() || used.find('\0') != std::string::npos ||
+                                    (used.size() < shipped.size() && shipped.compare(0, used.size(), used) == 0 &&
+                                     used.back() != '\n'));
   // FNV-1a of the waiting file: told once per shipped version.
   std::uint64_t hash = 14695981039346656037ULL;
   for (unsigned char c : shipped) hash = (hash ^ c) * 1099511628211ULL;
@@ -64,6 +90,11 @@ std::string presetUpdateNotice(const std::string& presetsPath) {
   std::string seen;
   if (readBytes(seenPath, seen, 64) == FileError::None && seen == mark) return {};
   writeBytes(seenPath, mark);
+  if (damaged) {
+    return "orbit_pa.csv が壊れています（空か、途中で切れています）。\r\n"
+           "届いたままのプリセットが orbit_pa.shipped.csv にあります。orbit_pa.csv を消して、"
+           "orbit_pa.shipped.csv を orbit_pa.csv という名前にしてください。";
+  }
   return "新しいプリセットファイル orbit_pa.shipped.csv が届いています。\r\n"
          "編集された orbit_pa.csv はそのまま使います。新しいプリセットを使うときは、"
          "orbit_pa.shipped.csv の行を orbit_pa.csv に写してください。";

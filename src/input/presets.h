@@ -22,13 +22,25 @@ std::string presetTooltip(const SimState& s);
 
 /// The entry texts after choosing list item `item` (from 0): each non-empty
 /// field of the preset, read as a leading number and shown with its box's
-/// pattern, replaces the text in `current`; empty fields leave it.
+/// pattern, replaces the text in `current`; empty fields leave it. A number
+/// the pattern would round is shown in its shortest exact form instead, so
+/// the boxes read back as the preset's values.
 ParameterEntries choosePreset(const SimState& s, int item, ParameterEntries current);
+
+/// The presets-file row (without its line end) that brings back the launch of
+/// the first-stage entries `e`, which must have passed the first-stage check
+/// into `s`: degrees, minutes and seconds as typed, altitude, speed, azimuth
+/// and elevation as read, each number in its shortest exact form. Returns ""
+/// and the reason in `problem` when the name cannot be stored.
+std::string launchPresetRow(const std::string& name, const SimState& s, const ParameterEntries& e,
+                            std::string& problem);
 
 /// When a newer shipped presets file waits beside an edited one
 /// (orbit_pa.shipped.csv in the folder of `presetsPath`, put there by the
 /// launcher) and the teacher has not yet been told about that version: the
 /// message to show, and the telling is remembered (orbit_pa.shipped.seen).
+/// An orbit_pa.csv that an interrupted copy left (empty, NUL bytes, or the
+/// shipped file cut off within a line) is told as damaged instead.
 /// Otherwise "".
 std::string presetUpdateNotice(const std::string& presetsPath);
 

@@ -230,6 +230,21 @@ std::vector<Lesson> readLessons(const std::string& folder, std::vector<std::stri
       errors.push_back(std::move(message));
       continue;
     }
+    if (text.empty() || text.find('\0') != std::string::npos) {
+      // What an interrupted copy leaves (a full disk); seeding then puts the
+      // shipped lesson beside it.
+      std::string message = name;
+      message += ": 空か、壊れたファイルです";
+      std::string shipped = name.substr(0, name.size() - 4);
+      shipped += ".shipped.txt";
+      if (std::find(names.begin(), names.end(), shipped) != names.end()) {
+        message += "（届いたままのレッスンが ";
+        message += shipped;
+        message += " にあります）";
+      }
+      errors.push_back(std::move(message));
+      continue;
+    }
     std::string error;
     if (auto lesson = parseLesson(text, name, error)) {
       lessons.push_back(std::move(*lesson));

@@ -6,14 +6,23 @@ namespace q7 {
 enum class FileError : int {
   None = 0,
   NotFound = 53,          ///< "file not found"
+  DiskFull = 61,          ///< no space left, or the user's quota used up
   PermissionDenied = 70,  ///< "permission denied"
   AccessError = 75,       ///< any other failure to open, read or write
+  ReadOnlyFileSystem = 1070,  ///< shown as 70, said as such
+  NotRegularFile = 1075,      ///< a device, folder or pipe where a file was to be written; shown as 75
 };
 
 /// The error number to show to the user for a failure.
-constexpr int errorNumber(FileError e) { return static_cast<int>(e); }
+constexpr int errorNumber(FileError e) {
+  switch (e) {
+    case FileError::ReadOnlyFileSystem: return 70;
+    case FileError::NotRegularFile: return 75;
+    default: return static_cast<int>(e);
+  }
+}
 
-/// Classifies an errno value left by a failed open.
+/// Classifies an errno value left by a failed open, read or write.
 FileError fileErrorFromErrno(int err);
 
 }  // namespace q7

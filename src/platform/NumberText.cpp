@@ -1,9 +1,11 @@
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace q7 {
 
@@ -240,6 +242,52 @@ double leadingNumber(std::string_view text) {
   const size_t n = numberPrefixLength(s);
   if (n == 0) return 0;
   return convert(s.substr(0, n));
+}
+
+}  // namespace q7
+
+namespace q7 {
+
+std::vector<std::string> shorterNumberTexts(std::string_view text) {
+  std::vector<std::string> out;
+  if (!isNumeric(text)) return out;
+  const double v = leadingNumber(text);
+  const double a = std::fabs(v);
+  if (!(a >= 1e4) || !std::isfinite(v)) return out;
+  const auto add = [&out](std::string t) {
+    if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(std::move(t));
+  };
+  struct Unit {
+    double size;
+    const char* name;
+  };
+  static constexpr Unit kUnits[] = {{1e4, "万"}, {1e8, "億"}, {1e12, "兆"}};
+  for (size_t k = 0; k < std::size(kUnits); ++k) {
+    const Unit& u = kUnits[k];
+    if (k + 1 < std::size(kUnits) && a >= kUnits[k + 1].size) continue;
+    const size_t before = out.size();
+    for (const char* pattern : {"0.000", "0.00", "0.0", "0"}) {
+      const std::string t = formatNumber(v / u.size, pattern);
+      // 9999.9999万 shows as 10000万: that is the next unit's business.
+      if (k + 1 == std::size(kUnits) || std::fabs(leadingNumber(t)) < 10000) add(t + u.name);
+    }
+    if (out.size() > before) break;
+  }
+  const int e = static_cast<int>(std::floor(std::log10(a)));
+  for (const char* pattern : {"0.00", "0"}) {
+    double m = v / std::pow(10.0, e);
+    std::string t = formatNumber(m, pattern);
+    int shown = e;
+    if (std::fabs(leadingNumber(t)) >= 10) {  // 9.999 rounds up to 10.00
+      m /= 10;
+      ++shown;
+      t = formatNumber(m, pattern);
+    }
+    t += 'e';
+    t += std::to_string(shown);
+    add(std::move(t));
+  }
+  return out;
 }
 
 }  // namespace q7

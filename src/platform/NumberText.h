@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace q7 {
 
@@ -34,6 +35,13 @@ bool isNumeric(std::string_view text);
 /// it forms a number; 0 when the text does not begin with one. "35.7km" gives
 /// 35.7, "abc" gives 0. A text that passes isNumeric reads as a whole.
 double leadingNumber(std::string_view text);
+
+/// Shorter texts for a number text too long for its box, the most exact
+/// first (a window shows the first that fits): from 10 000 on, the value in 万, 億 or 兆 with three, two,
+/// one and no decimals ("232360375.4": "2.324億", "2.32億", "2.3億", "2億"),
+/// then in e-notation ("2.32e8", "2e8"). Empty for a text that is not a
+/// number or is below 10 000 in size.
+std::vector<std::string> shorterNumberTexts(std::string_view text);
 
 /// The text with full-width digits, "+", "-", "." , "e"/"E", blanks
 /// (ideographic U+3000 included) and the kana-mode minus and point replaced

@@ -2,9 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace q7 {
 
@@ -14,8 +18,10 @@ FileError fileErrorFromErrno(int err) {
     case ENOENT:
     case ENOTDIR: return FileError::NotFound;
     case EACCES:
-    case EPERM:
-    case EROFS: return FileError::PermissionDenied;
+    case EPERM: return FileError::PermissionDenied;
+    case EROFS: return FileError::ReadOnlyFileSystem;
+    case ENOSPC:
+    case EDQUOT: return FileError::DiskFull;
     default: return FileError::AccessError;
   }
 }
@@ -97,12 +103,12 @@ std::string FieldReader::next() {
 }
 
 FileError writeLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::string bytes;
+  FileWriter w(path);
   for (const auto& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
+    w.write(line);
+    w.write("\r\n");
   }
-  return writeBytes(path, bytes);
+  return w.commit();
 }
 
 FileError readBytes(const std::string& path, std::string& bytes, size_t maxBytes) {
@@ -129,30 +135,157 @@ FileError readBytes(const std::string& path, std::string& bytes, size_t maxBytes
   return ok ? FileError::None : FileError::AccessError;
 }
 
+namespace {
+
+/// Where a chain of symbolic links ends ("" and errno on a loop or a link
+/// that cannot be read). A path that is not a link is its own end, also
+/// when it does not exist.
+std::string followLinks(const std::string& path) {
+  std::string p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+    if (n < 0) return {};
+    link.resize(static_cast<size_t>(n));
+    if (link.empty() || link.front() != '/') {
+      // Relative to the folder that holds the link.
+      const auto slash = p.find_last_of('/');
+      if (slash != std::string::npos) link.insert(0, p, 0, slash + 1);
+    }
+    p = std::move(link);
+  }
+  errno = ELOOP;
+  return {};
+}
+
+/// The process's file-creation mask, read without changing it (other
+/// threads may be creating files).
+mode_t currentUmask() {
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    unsigned int mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f) != nullptr) {
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    }
+    std::fclose(f);
+    if (found) return static_cast<mode_t>(mask);
+  }
+  return 022;
+}
+
+constexpr size_t kWriteBuffer = 1 << 16;
+
+}  // namespace
+
+FileWriter::FileWriter(const std::string& path) {
+  errno = 0;
+  target_ = followLinks(path);
+  if (target_.empty()) {
+    fail(errno);
+    return;
+  }
+  struct stat st {};
+  const bool exists = ::stat(target_.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) {
+    fail(errno);
+    return;
+  }
+  if (exists) {
+    if (!S_ISREG(st.st_mode)) {
+      error_ = FileError::NotRegularFile;
+      return;
+    }
+    // Asked of the effective user, as the replacing rename is done by it.
+    if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+      fail(errno);
+      return;
+    }
+  }
+  const auto slash = target_.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  temp_ = folder + "." + name + ".XXXXXX";
+  fd_ = ::mkstemp(temp_.data());
+  if (fd_ < 0) {
+    const int err = errno;
+    temp_.clear();
+    fail(err);
+    return;
+  }
+  // mkstemp makes 0600: give the file the mode it had, or the one a new
+  // file gets under the user's mask; and, where allowed, its owner.
+  const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~currentUmask());
+  if (::fchmod(fd_, mode) != 0) {
+    fail(errno);
+    return;
+  }
+  if (exists) {
+    struct stat mine {};
+    if (::fstat(fd_, &mine) == 0 && (mine.st_uid != st.st_uid || mine.st_gid != st.st_gid)) {
+      if (::fchown(fd_, st.st_uid, st.st_gid) == 0) ::fchmod(fd_, mode);  // chown clears set-id bits
+    }
+  }
+  buffer_.reserve(kWriteBuffer);
+}
+
+FileWriter::~FileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void FileWriter::fail(int err) {
+  if (error_ != FileError::None) return;
+  error_ = fileErrorFromErrno(err);
+  // A failure to write a file that exists is no "file not found".
+  if (error_ == FileError::None || (error_ == FileError::NotFound && fd_ >= 0)) error_ = FileError::AccessError;
+}
+
+void FileWriter::flushBuffer() {
+  size_t done = 0;
+  while (error_ == FileError::None && done < buffer_.size()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    } else {
+      done += static_cast<size_t>(n);
+    }
+  }
+  buffer_.clear();
+}
+
+void FileWriter::write(std::string_view bytes) {
+  if (error_ != FileError::None) return;
+  if (buffer_.size() + bytes.size() > kWriteBuffer) flushBuffer();
+  if (bytes.size() >= kWriteBuffer) {
+    buffer_.assign(bytes);
+    flushBuffer();
+  } else {
+    buffer_.append(bytes);
+  }
+}
+
+FileError FileWriter::commit() {
+  if (error_ == FileError::None) flushBuffer();
+  // The data reaches the disk before the name does: a crash leaves the old
+  // file or the new one, and a full disk is told here at the latest.
+  if (error_ == FileError::None && ::fsync(fd_) != 0) fail(errno);
+  if (fd_ >= 0) {
+    if (::close(fd_) != 0) fail(errno);
+    fd_ = -1;
+  }
+  if (error_ == FileError::None && ::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+  if (error_ == FileError::None) temp_.clear();
+  return error_;
+}
+
 FileError writeBytes(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".tmp";
-  errno = 0;
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) {
-    const FileError e = fileErrorFromErrno(errno);
-    return e == FileError::None ? FileError::AccessError : e;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fflush(f) == 0) && ok;
-  const int writeErr = errno;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    std::remove(temp.c_str());
-    const FileError e = fileErrorFromErrno(writeErr);
-    return e == FileError::None || e == FileError::NotFound ? FileError::AccessError : e;
-  }
-  errno = 0;
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const FileError e = fileErrorFromErrno(errno);
-    std::remove(temp.c_str());
-    return e == FileError::None ? FileError::AccessError : e;
-  }
-  return FileError::None;
+  FileWriter w(path);
+  w.write(bytes);
+  return w.commit();
 }
 
 FileError deleteFile(const std::string& path) {
@@ -167,6 +300,9 @@ std::string describe(FileError e) {
     case FileError::NotFound: return "file not found";
     case FileError::PermissionDenied: return "permission denied";
     case FileError::AccessError: return "path/file access error";
+    case FileError::DiskFull: return "ディスクの空きがありません";
+    case FileError::ReadOnlyFileSystem: return "読み取り専用のファイルシステムです";
+    case FileError::NotRegularFile: return "通常のファイルではありません";
   }
   return "path/file access error";
 }

@@ -41,13 +41,46 @@ class FieldReader {
   bool tooLarge_ = false;
 };
 
-/// Writes the lines, each ended by CR LF, replacing the file. The text goes to
-/// a temporary file in the same folder first and is renamed over the old one,
-/// so a failure never leaves a half-written file behind. Returns the failure.
+/// A file being replaced, safely: the bytes go to a temporary file of a
+/// unique name in the target's folder, made with the target's mode (and,
+/// where allowed, owner), and only a complete, flushed temporary is renamed
+/// over the target, so a failure or a second writer never leaves a file that
+/// is neither version. A symbolic link is followed, and its target replaced.
+/// Refused before anything is written: a path that is not a regular file
+/// (a device, a folder, a pipe) and a file the user may not write.
+class FileWriter {
+ public:
+  explicit FileWriter(const std::string& path);
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  /// The first failure so far (None while all is well).
+  FileError error() const { return error_; }
+  /// Appends bytes; after a failure it does nothing.
+  void write(std::string_view bytes);
+  /// Writes what is buffered, flushes it to the disk and renames the
+  /// temporary over the target. Returns the first failure; on failure the
+  /// target is as it was and the temporary is gone.
+  FileError commit();
+
+ private:
+  void flushBuffer();
+  void fail(int err);
+
+  std::string target_;
+  std::string temp_;
+  std::string buffer_;
+  int fd_ = -1;
+  FileError error_ = FileError::None;
+};
+
+/// Writes the lines, each ended by CR LF, replacing the file (through a
+/// FileWriter). Returns the failure.
 FileError writeLines(const std::string& path, const std::vector<std::string>& lines);
 
-/// Replaces the file with the bytes as they are, through a temporary file in
-/// the same folder and a rename. Returns the failure.
+/// Replaces the file with the bytes as they are (through a FileWriter).
+/// Returns the failure.
 FileError writeBytes(const std::string& path, const std::string& bytes);
 
 /// Reads the whole file (at most maxBytes); the failure, AccessError when
@@ -57,7 +90,8 @@ FileError readBytes(const std::string& path, std::string& bytes, size_t maxBytes
 /// Deletes a file; a file that is not there counts as deleted.
 FileError deleteFile(const std::string& path);
 
-/// Plain words for a failure, for messages ("file not found").
+/// Plain words for a failure, for messages ("file not found"; a full disk
+/// "ディスクの空きがありません").
 std::string describe(FileError e);
 
 }  // namespace q7

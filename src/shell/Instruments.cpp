@@ -114,7 +114,9 @@ Instruments::~Instruments() = default;
 
 void Instruments::syncActions() {
   const bool flying = app_.flight().isOpen();
-  for (QAction* a : {actFaster, actSlower, actSaveLog}) a->setEnabled(flying);
+  for (QAction* a : {actFaster, actSlower}) a->setEnabled(flying);
+  // The flight stays savable after its window closed, until the next launch.
+  actSaveLog->setEnabled(flying || log_.size() > 0);
   warpGroup_->setEnabled(flying);
   actWarp[static_cast<size_t>(app_.flight().warp.index)]->setChecked(true);
 }
@@ -173,7 +175,7 @@ void Instruments::saveFlightLog() {
   const std::string path =
       app_.dialogs().saveFileName(folder + "/" + name, "飛行記録の保存", "CSV (*.csv)");
   if (path.empty()) return;
-  const FileError e = writeLines(path, log_.csvLines());
+  const FileError e = log_.save(path);
   if (e != FileError::None) {
     app_.dialogs().message(path + " に飛行記録を保存できませんでした。(" + std::to_string(errorNumber(e)) + ": " +
                                describe(e) + ")",
@@ -193,15 +195,10 @@ void Instruments::saveLaunchAsPreset() {
     return;
   }
   const ParameterEntries e = p.entries();
-  std::array<double, 4> lat{};
-  std::array<double, 4> lon{};
-  readDms(e.latitude, 90, lat);
-  readDms(e.longitude, 180, lon);
   const std::string name = app_.dialogs().input("プリセットの名前の入力", "プリセットの保存");
   if (name.empty()) return;
   std::string problem;
-  const std::string row = presetRow(name, {lat[1], lat[2], lat[3]}, {lon[1], lon[2], lon[3]}, s.site_alt,
-                                    s.launch_speed, s.launch_azimuth, s.launch_elevation, problem);
+  const std::string row = launchPresetRow(name, s, e, problem);
   if (row.empty()) {
     app_.dialogs().message(problem, MsgIcon::Error, "error");
     return;

@@ -1,10 +1,13 @@
 #include "trace/flight.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "platform/NumberText.h"
+#include "platform/TextFile.h"
 #include "trace/orbit.h"
 
 namespace q7 {
@@ -28,9 +31,12 @@ FlightSample sampleOf(const SimState& s, double lat, double lon, int stage) {
   f.potential = -s.gm / f.radius;
   f.total = f.kinetic + f.potential;
   f.momentum = std::fabs(f.x * f.vy - f.y * f.vx);
-  f.energyReference = s.eccentricity < 1 && s.semi_major > 0 ? -s.gm / (2 * s.semi_major)
-                                                              : std::numeric_limits<double>::quiet_NaN();
+  // −μ(1 − e²)/(2L) is −μ/(2A) for an ellipse and holds for the open
+  // conics too, so the drift of an escape is measured as well.
+  f.energyReference = s.semi_latus > 0 ? -s.gm * (1 - s.eccentricity * s.eccentricity) / (2 * s.semi_latus)
+                                       : std::numeric_limits<double>::quiet_NaN();
   f.momentumReference = std::sqrt(s.gm * s.semi_latus);
+  f.tickSeconds = s.interval_ms / 1000 * s.steps_per_tick;
   return f;
 }
 
@@ -95,27 +101,69 @@ void FlightHistory::clear() {
 
 void FlightLog::add(const FlightSample& f) {
   if (rows_.size() == kMaxRows) rows_.pop_front();
-  rows_.push_back({f.time, f.stage, f.lat, f.lon, f.altitude, f.radius, f.speed, f.flightPathAngle,
+  if (tickSeconds_ == 0 && f.tickSeconds > 0) {
+    tickSeconds_ = f.tickSeconds;
+    // The decimals of the tick's length as it is specified (7.18 s: 2),
+    // not of the binary value that stands for it.
+    timeDecimals_ = 0;
+    while (timeDecimals_ < 9) {
+      const double scale = std::pow(10.0, timeDecimals_);
+      if (std::fabs(std::round(tickSeconds_ * scale) / scale - tickSeconds_) < 1e-9 * std::max(1.0, tickSeconds_)) break;
+      ++timeDecimals_;
+    }
+  }
+  // The clock adds the tick's length again and again and gathers rounding
+  // noise (18955.20000000056); the time of a tick is its count × its length.
+  const double time = tickSeconds_ > 0 ? static_cast<double>(std::llround(f.time / tickSeconds_)) * tickSeconds_ : f.time;
+  rows_.push_back({time, f.stage, f.lat, f.lon, f.altitude, f.radius, f.speed, f.flightPathAngle,
                    f.flightAzimuth, f.kinetic, f.potential, f.total, f.momentum});
 }
 
-std::vector<std::string> FlightLog::csvLines() const {
-  std::vector<std::string> lines;
-  lines.reserve(rows_.size() + 1);
-  lines.push_back(
-      "\xEF\xBB\xBF"
+void FlightLog::clear() {
+  rows_.clear();
+  tickSeconds_ = 0;
+  timeDecimals_ = 0;
+}
+
+namespace {
+/// Appends the shortest text that reads back as v (as plainNumber, without
+/// a string of its own per number: a log has millions of them).
+void appendNumber(std::string& line, double v) {
+  if (v == 0) {
+    line += '0';
+    return;
+  }
+  std::array<char, 32> buf{};
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+  line.append(buf.data(), res.ptr);
+}
+}  // namespace
+
+void FlightLog::writeCsv(const std::function<void(std::string_view)>& put) const {
+  put("\xEF\xBB\xBF"
       "時間(s),段,緯度(度),経度(度),高度(km),動径(km),速度(km/s),飛行経路角(度),飛行方位角(度),"
-      "運動エネルギー(km²/s²),位置エネルギー(km²/s²),全エネルギー(km²/s²),角運動量(km²/s)");
+      "運動エネルギー(km²/s²),位置エネルギー(km²/s²),全エネルギー(km²/s²),角運動量(km²/s)\r\n");
+  const std::string timePattern = timeDecimals_ == 0 ? "0" : "0." + std::string(static_cast<size_t>(timeDecimals_), '0');
+  std::string line;
   for (const Row& r : rows_) {
-    std::string line = plainNumber(r.time) + "," + plainNumber(r.stage);
+    line.clear();
+    line += tickSeconds_ > 0 ? formatNumber(r.time, timePattern) : plainNumber(r.time);
+    line += ',';
+    line += plainNumber(r.stage);
     for (double v : {r.lat, r.lon, r.altitude, r.radius, r.speed, r.flightPathAngle, r.flightAzimuth, r.kinetic,
                      r.potential, r.total, r.momentum}) {
-      line += ",";
-      if (std::isfinite(v)) line += plainNumber(v);
+      line += ',';
+      if (std::isfinite(v)) appendNumber(line, v);
     }
-    lines.push_back(std::move(line));
+    line += "\r\n";
+    put(line);
   }
-  return lines;
+}
+
+FileError FlightLog::save(const std::string& path) const {
+  FileWriter out(path);
+  writeCsv([&out](std::string_view piece) { out.write(piece); });
+  return out.commit();
 }
 
 void TimeWarp::set(int f) {
@@ -125,6 +173,16 @@ void TimeWarp::set(int f) {
 }
 
 std::string TimeWarp::label() const { return "×" + plainNumber(factor()); }
+
+double velocityArrowPixels(double speed) {
+  return std::max(OrbitArrows::kShortest,
+                  OrbitArrows::kVelocityPixelsPerDecade * std::log10(speed / OrbitArrows::kVelocityZero));
+}
+
+double gravityArrowPixels(double acceleration) {
+  return std::max(OrbitArrows::kShortest,
+                  OrbitArrows::kGravityPixelsPerDecade * std::log10(acceleration / OrbitArrows::kGravityZero));
+}
 
 OrbitArrows orbitArrows(const SimState& s) {
   // The satellite's point and directions in the 2D view, as the track's
@@ -136,11 +194,17 @@ OrbitArrows orbitArrows(const SimState& s) {
   OrbitArrows a;
   const double x = s.view2d_cx + q * s.view2d_scale;
   const double y = s.view2d_cy - p * s.view2d_scale;
-  a.velocity = {x, y, x + vq * OrbitArrows::kVelocityPixels, y - vp * OrbitArrows::kVelocityPixels};
+  const double v = std::hypot(vp, vq);
+  if (v > 0) {
+    const double k = velocityArrowPixels(v) / v;
+    a.velocity = {x, y, x + vq * k, y - vp * k};
+  } else {
+    a.velocity = {x, y, x, y};
+  }
   const double r = std::hypot(p, q);
   if (r > 0) {
     const double g = s.gm / (r * r);  // km/s²
-    const double k = g * OrbitArrows::kGravityPixels / r;
+    const double k = gravityArrowPixels(g) / r;
     a.gravity = {x, y, x - q * k, y + p * k};
   } else {
     a.gravity = {x, y, x, y};

@@ -4,8 +4,10 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/FileError.h"
 #include "state/SimState.h"
 
 namespace q7 {
@@ -26,8 +28,9 @@ struct FlightSample {
   double potential = 0;  ///< −μ/r, km²/s²
   double total = 0;      ///< kinetic + potential, km²/s²
   double momentum = 0;   ///< h = |r × v|, km²/s
-  double energyReference = 0;    ///< −μ/(2A) of the leg's ellipse; NaN for an open orbit
+  double energyReference = 0;    ///< −μ(1 − e²)/(2L) of the leg's conic (−μ/(2A) for an ellipse)
   double momentumReference = 0;  ///< √(μ·L) of the leg
+  double tickSeconds = 0;        ///< simulated time of one tick, s (0: unknown)
 };
 
 /// The sample of the state after a tick; `lat` and `lon` are the tick's
@@ -82,22 +85,29 @@ class FlightLog {
  public:
   /// The columns of a row, in the file's order.
   struct Row {
-    double time;
+    double time;  ///< whole ticks × the tick's length, s
     int stage;
     double lat, lon, altitude, radius, speed, flightPathAngle, flightAzimuth, kinetic, potential, total, momentum;
   };
-  /// 200 000 ticks of 7.18 s: 16.6 days of flight in 21 MB.
+  /// 200 000 ticks of 7.18 s: 16.6 days of flight in about 46 MB of CSV.
   static constexpr size_t kMaxRows = 200000;
   void add(const FlightSample& f);
-  void clear() { rows_.clear(); }
+  void clear();
   size_t size() const { return rows_.size(); }
   const std::deque<Row>& rows() const { return rows_; }
-  /// The CSV lines for a spreadsheet: the first begins with the UTF-8
-  /// byte-order mark; a header row in Japanese with units; one row per tick.
-  std::vector<std::string> csvLines() const;
+  /// The CSV for a spreadsheet, handed to `put` piece by piece as it is
+  /// formatted (one row at a time, never the whole text): the UTF-8
+  /// byte-order mark, a header row in Japanese with units, one row per
+  /// tick, each line ended by CR LF. The time is printed to the tick's
+  /// precision (7.18 s ticks: two decimals).
+  void writeCsv(const std::function<void(std::string_view)>& put) const;
+  /// Writes the CSV to a file (through a FileWriter); the failure.
+  FileError save(const std::string& path) const;
 
  private:
   std::deque<Row> rows_;
+  double tickSeconds_ = 0;
+  int timeDecimals_ = 0;
 };
 
 /// How many specified ticks each timer event runs.
@@ -153,17 +163,28 @@ class FlightFeed {
 };
 
 /// The velocity and gravity arrows of the 2D orbit view, in its pixels: from
-/// the satellite's point, the velocity at kVelocityPixels per km/s, the
-/// gravitational acceleration towards the Earth's centre at kGravityPixels
-/// per km/s², turned with the leg as the track's points are.
+/// the satellite's point, along the velocity and towards the Earth's centre,
+/// turned with the leg as the track's points are. Their lengths grow with the
+/// logarithm of the value, so that they stay readable from the launch pad
+/// (9.8 m/s², 59 px) to the Moon's distance (2.7 mm/s², 17 px): each tenfold
+/// adds a fixed length, and the scale is said on the view (kScaleText).
 struct Arrow {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 struct OrbitArrows {
   Arrow velocity, gravity;
-  static constexpr double kVelocityPixels = 6;     ///< px per km/s
-  static constexpr double kGravityPixels = 6000;   ///< px per km/s² (59 px at the surface)
+  static constexpr double kVelocityPixelsPerDecade = 15;  ///< px per tenfold speed
+  static constexpr double kVelocityZero = 0.01;            ///< km/s drawn with no length
+  static constexpr double kGravityPixelsPerDecade = 12;   ///< px per tenfold acceleration
+  static constexpr double kGravityZero = 1e-7;             ///< km/s² (0.1 mm/s²) drawn with no length
+  static constexpr double kShortest = 8;                   ///< px: a head still shows its direction
+  /// The scale as the view says it.
+  static constexpr const char* kScaleText = "矢印の長さは対数目盛：10倍ごとに 速度（緑）+15 px、重力（赤紫）+12 px";
 };
+/// Length (px) of the velocity arrow for a speed (km/s) and of the gravity
+/// arrow for an acceleration (km/s²).
+double velocityArrowPixels(double speed);
+double gravityArrowPixels(double acceleration);
 OrbitArrows orbitArrows(const SimState& s);
 /// The two short strokes of an arrow's head (px).
 std::array<Arrow, 2> arrowHead(const Arrow& a, double length = 6);

@@ -5,90 +5,95 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/NumberText.h"
 #include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
+#include "trace/graphAxis.h"
 
 namespace q7 {
 
 namespace {
 
-// Design values.
-constexpr QSize kClientSize{640, 600};
-constexpr int kLeft = 72;     // room for the left axis
-constexpr int kRight = 64;    // room for the right axis
-constexpr int kTop = 28;      // room for the warp factor
-constexpr int kBottom = 34;   // room for the time axis
-constexpr int kGap = 26;      // between panels (their titles)
+// Design values. The window opens at kClientSize and may be resized; the
+// drawing fills it.
+constexpr QSize kClientSize{760, 680};
+constexpr QSize kSmallest{520, 440};
+constexpr double kPoints = 10;  // above the 9-point labels of the windows
+constexpr int kLeft = 82;       // room for the left axis
+constexpr int kRight = 74;      // room for the right axis
+constexpr int kTop = 30;        // room for the title and the warp factor
+constexpr int kBottom = 44;     // room for the time axis
+constexpr int kGap = 30;        // between panels (their titles and legends)
 constexpr QColor kRed{0xD0, 0x00, 0x00};
 constexpr QColor kBlue{0x00, 0x00, 0xD0};
-constexpr QColor kGreen{0x00, 0x80, 0x00};
 constexpr QColor kBlack{0x00, 0x00, 0x00};
-constexpr QColor kReference{0x80, 0x80, 0x80};
+constexpr QColor kReference{0xA0, 0xA0, 0xA0};
+constexpr QColor kGrid{0xE0, 0xE0, 0xE0};
+constexpr QColor kZero{0x60, 0x60, 0x60};
 constexpr QColor kBurn{0xFF, 0x80, 0x00};
+constexpr int kLine = 2;  // px: curves print and project
+constexpr int kBand = 7;  // px: a reference drawn under its curve, so that both show
 
 using S = FlightHistory::Series;
 
 struct Line {
   S series;
   QColor colour;
-  bool dashed;
+  Qt::PenStyle style;
   const char* legend;
-  bool right;  // on the right axis
+  bool right;      // on the right axis
+  bool reference;  // a wide dashed band under the curve it checks
+};
+
+struct Axis {
+  const char* name;
+  const char* unit;
+  std::vector<S> series;
+  double minSpan;
 };
 
 struct Panel {
   const char* title;
-  const char* leftUnit;
-  const char* rightUnit;  // "" for none
+  Axis left;
+  Axis right;  // name "" for none
   std::vector<Line> lines;
 };
 
 const std::vector<Panel>& panels() {
   static const std::vector<Panel> p = {
-      {"高度と速度", "高度 (km)", "速度 (km/s)",
-       {{S::Altitude, kRed, false, "高度", false}, {S::Speed, kBlue, false, "速度", true}}},
-      {"比エネルギー", "(km²/s²)", "",
-       {{S::Kinetic, kRed, false, "運動 v²/2", false},
-        {S::Potential, kBlue, false, "位置 −μ/r", false},
-        {S::Total, kBlack, false, "全", false},
-        {S::EnergyReference, kReference, true, "基準 −μ/(2A)", false}}},
-      {"比角運動量", "h (km²/s)", "",
-       {{S::Momentum, kBlack, false, "h = |r × v|", false},
-        {S::MomentumReference, kReference, true, "基準 √(μL)", false}}},
-      {"数値積分のずれ", "(ppm)", "",
-       {{S::EnergyDrift, kRed, false, "エネルギー", false}, {S::MomentumDrift, kBlue, false, "角運動量", false}}},
+      {"高度と速度",
+       {"高度", "km", {S::Altitude}, 0},
+       {"速度", "km/s", {S::Speed}, 0},
+       {{S::Altitude, kRed, Qt::SolidLine, "高度（左の目盛）", false, false},
+        {S::Speed, kBlue, Qt::DashLine, "速度（右の目盛）", true, false}}},
+      {"比エネルギー",
+       {"", "km²/s²", {S::Kinetic, S::Potential, S::Total, S::EnergyReference}, 0},
+       {"", "", {}, 0},
+       {{S::EnergyReference, kReference, Qt::DashLine, "基準 −μ/(2A)", false, true},
+        {S::Kinetic, kRed, Qt::DashLine, "運動 v²/2", false, false},
+        {S::Potential, kBlue, Qt::DotLine, "位置 −μ/r", false, false},
+        {S::Total, kBlack, Qt::SolidLine, "全", false, false}}},
+      {"比角運動量",
+       {"h", "km²/s", {S::Momentum, S::MomentumReference}, 0},
+       {"", "", {}, 0},
+       {{S::MomentumReference, kReference, Qt::DashLine, "基準 √(μL)", false, true},
+        {S::Momentum, kBlack, Qt::SolidLine, "h = |r × v|", false, false}}},
+      {"数値積分のずれ（点火のあとは新しい軌道から測り直し）",
+       {"", "ppm", {S::EnergyDrift, S::MomentumDrift}, 1},
+       {"", "", {}, 0},
+       {{S::EnergyDrift, kRed, Qt::SolidLine, "エネルギー", false, false},
+        {S::MomentumDrift, kBlue, Qt::DashLine, "角運動量", false, false}}},
   };
   return p;
 }
 
-/// Lowest and highest value of the series, with a little room.
-bool range(const FlightHistory& h, const std::vector<Line>& lines, bool right, double& lo, double& hi) {
-  lo = INFINITY;
-  hi = -INFINITY;
-  for (const Line& l : lines) {
-    if (l.right != right) continue;
-    for (const auto& b : h.series[l.series].buckets()) {
-      lo = std::min(lo, b.min);
-      hi = std::max(hi, b.max);
-    }
-  }
-  if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
-  if (hi - lo < 1e-9 * std::max(1.0, std::fabs(hi))) {
-    const double pad = std::max(1e-6, std::fabs(hi) * 0.01);
-    lo -= pad;
-    hi += pad;
-  }
-  const double margin = (hi - lo) * 0.05;
-  lo = lo >= 0 && lo - margin < 0 ? 0 : lo - margin;  // a positive quantity keeps its axis at 0
-  hi += margin;
-  return true;
+QString caption(const char* name, const std::string& unit) {
+  const QString u = QString::fromStdString(unit);
+  return *name == '\0' ? "(" + u + ")" : u8(name) + " (" + u + ")";
 }
 
-QString number(double v) {
-  const double a = std::fabs(v);
-  const char* pattern = a >= 1000 ? "0" : a >= 10 ? "0.0" : a >= 1 ? "0.00" : "0.000";
-  return QString::fromStdString(formatNumber(v, pattern));
+QPen linePen(const Line& l) {
+  if (l.reference) return QPen(kReference, kBand, Qt::DashLine, Qt::FlatCap);
+  return QPen(l.colour, kLine, l.style, Qt::FlatCap);
 }
 
 }  // namespace
@@ -97,106 +102,150 @@ frmGraph::frmGraph(const FlightHistory& history, std::function<std::string()> wa
     : QWidget(parent, Qt::Window), history_(history), warpLabel_(std::move(warpLabel)) {
   setObjectName("frmGraph");
   setWindowTitle("Q7 SAT (graph)");
-  setFixedSize(kClientSize);
-  setFont(designFont(kPGothic, 8.25, false));
+  resize(kClientSize);
+  setMinimumSize(kSmallest);
+  setFont(designFont(kPGothic, kPoints, false));
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void frmGraph::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
-  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QFontMetrics fm = p.fontMetrics();
+  const int rowH = fm.height();
   p.setPen(kBlack);
-  p.drawText(QRect(0, 4, width() - 8, 20), Qt::AlignRight | Qt::AlignVCenter,
+  p.drawText(QRect(8, 4, width() - 16, rowH + 4), Qt::AlignRight | Qt::AlignVCenter,
              u8("時間の速さ ") + QString::fromStdString(warpLabel_()));
-  p.drawText(QRect(8, 4, 400, 20), Qt::AlignLeft | Qt::AlignVCenter, u8("飛行のグラフ（横軸：打上げからの時間）"));
+  p.drawText(QRect(8, 4, width() - 16, rowH + 4), Qt::AlignLeft | Qt::AlignVCenter, u8("飛行のグラフ"));
+  // What a burn line is, once for all panels.
+  {
+    const int x = 8 + fm.horizontalAdvance(u8("飛行のグラフ")) + 24;
+    const int y = 4 + (rowH + 4) / 2;
+    p.setPen(QPen(kBurn, kLine, Qt::DashDotLine, Qt::FlatCap));
+    p.drawLine(x, y, x + 28, y);
+    p.setPen(kBlack);
+    p.drawText(QPoint(x + 34, y + fm.ascent() / 2 - 1), u8("点火（次の段）"));
+  }
 
   const auto& all = panels();
   const int plotW = width() - kLeft - kRight;
-  const int panelH = (height() - kTop - kBottom - kGap * static_cast<int>(all.size() - 1)) /
-                     static_cast<int>(all.size());
-  double t0 = 0;
-  double t1 = 1;
+  const int panelH =
+      (height() - kTop - kBottom - kGap * static_cast<int>(all.size() - 1)) / static_cast<int>(all.size());
+  // Time from the launch.
   const auto& alt = history_.series[S::Altitude].buckets();
-  if (!alt.empty()) {
-    t0 = alt.front().t0;
-    t1 = std::max(alt.back().t1, t0 + 1);
-  }
-  const auto xOf = [&](double t) { return kLeft + (t - t0) / (t1 - t0) * plotW; };
+  const AxisScale time = timeAxis(0, alt.empty() ? 1 : std::max(alt.back().t1, 1.0));
+  const auto xOf = [&](double t) { return kLeft + (t - time.lo) / (time.hi - time.lo) * plotW; };
 
   for (size_t k = 0; k < all.size(); ++k) {
     const Panel& panel = all[k];
-    const int top = kTop + static_cast<int>(k) * (panelH + kGap) + 14;
-    const QRect box(kLeft, top, plotW, panelH - 14);
+    const int top = kTop + static_cast<int>(k) * (panelH + kGap) + rowH + 4;
+    const QRect box(kLeft, top, plotW, panelH - rowH - 4);
+    // Title, then the legend: a piece of each curve as it is drawn.
     p.setPen(kBlack);
-    p.drawText(QRect(kLeft, top - 16, plotW, 14), Qt::AlignLeft | Qt::AlignVCenter, u8(panel.title));
-    // Legend after the title.
-    int lx = kLeft + 110;
+    p.drawText(QRect(kLeft, top - rowH - 4, plotW, rowH), Qt::AlignLeft | Qt::AlignVCenter, u8(panel.title));
+    int lx = kLeft + fm.horizontalAdvance(u8(panel.title)) + 18;
+    const int ly = top - rowH / 2 - 4;
     for (const Line& l : panel.lines) {
-      p.setPen(QPen(l.colour, 2, l.dashed ? Qt::DashLine : Qt::SolidLine));
-      p.drawLine(lx, top - 9, lx + 14, top - 9);
+      p.setPen(linePen(l));
+      p.drawLine(lx, ly, lx + 28, ly);
       p.setPen(kBlack);
       const QString legend = u8(l.legend);
-      p.drawText(lx + 17, top - 4, legend);
-      lx += 24 + p.fontMetrics().horizontalAdvance(legend);
+      p.drawText(QPoint(lx + 33, ly + fm.ascent() / 2 - 1), legend);
+      lx += 48 + fm.horizontalAdvance(legend);
     }
-    p.setPen(QColor(0xA0, 0xA0, 0xA0));
+
+    const AxisScale left = historyAxis(history_, panel.left.series, panel.left.unit, panel.left.minSpan);
+    const bool hasRight = !panel.right.series.empty();
+    const AxisScale right =
+        hasRight ? historyAxis(history_, panel.right.series, panel.right.unit, panel.right.minSpan) : AxisScale{};
+    const auto yOf = [&box](const AxisScale& a, double v) {
+      return box.bottom() - (v - a.lo) / (a.hi - a.lo) * box.height();
+    };
+
+    // Grid: a line at each round value of the left axis and of the time.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(kGrid, 1));
+    for (const auto& t : left.ticks) p.drawLine(QPointF(box.left(), yOf(left, t.value)), QPointF(box.right(), yOf(left, t.value)));
+    for (const auto& t : time.ticks) p.drawLine(QPointF(xOf(t.value), box.top()), QPointF(xOf(t.value), box.bottom()));
+    if (left.zeroLine) {
+      p.setPen(QPen(kZero, 1));
+      p.drawLine(QPointF(box.left(), yOf(left, 0)), QPointF(box.right(), yOf(left, 0)));
+    }
+    p.setPen(QPen(kZero, 1));
     p.drawRect(box);
+
+    // The scales: round values, the unit above them.
+    p.setPen(kBlack);
+    for (const auto& t : left.ticks) {
+      const double y = yOf(left, t.value);
+      p.drawText(QRectF(0, y - rowH / 2.0, kLeft - 6, rowH), Qt::AlignRight | Qt::AlignVCenter,
+                 QString::fromStdString(t.label));
+    }
     p.save();
     p.translate(12, box.center().y());
     p.rotate(-90);
-    p.setPen(kBlack);
-    p.drawText(QRect(-box.height() / 2, -10, box.height(), 14), Qt::AlignCenter, u8(panel.leftUnit));
+    p.drawText(QRect(-box.height() / 2, -rowH / 2 - 2, box.height(), rowH), Qt::AlignCenter,
+               caption(panel.left.name, left.unit));
     p.restore();
-    if (*panel.rightUnit != '\0') {
+    if (hasRight) {
+      for (const auto& t : right.ticks) {
+        const double y = yOf(right, t.value);
+        p.drawText(QRectF(box.right() + 6, y - rowH / 2.0, kRight - 24, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromStdString(t.label));
+      }
       p.save();
-      p.setPen(kBlack);
       p.translate(width() - 10, box.center().y());
       p.rotate(90);
-      p.drawText(QRect(-box.height() / 2, -10, box.height(), 14), Qt::AlignCenter, u8(panel.rightUnit));
+      p.drawText(QRect(-box.height() / 2, -rowH / 2 - 2, box.height(), rowH), Qt::AlignCenter,
+                 caption(panel.right.name, right.unit));
       p.restore();
     }
-    // Burns.
-    p.setPen(QPen(kBurn, 1, Qt::DotLine));
-    for (double t : history_.burns) p.drawLine(QPointF(xOf(t), box.top()), QPointF(xOf(t), box.bottom()));
 
-    for (bool right : {false, true}) {
-      double lo = 0;
-      double hi = 0;
-      if (!range(history_, panel.lines, right, lo, hi)) continue;
-      const auto yOf = [&](double v) { return box.bottom() - (v - lo) / (hi - lo) * box.height(); };
-      p.setPen(kBlack);
-      const int ax = right ? box.right() + 4 : 24;
-      const Qt::Alignment align = right ? Qt::AlignLeft : Qt::AlignRight;
-      p.drawText(QRect(ax, box.top() - 2, kLeft - 28, 14), align | Qt::AlignTop, number(hi));
-      p.drawText(QRect(ax, box.bottom() - 12, kLeft - 28, 14), align | Qt::AlignBottom, number(lo));
-      for (const Line& l : panel.lines) {
-        if (l.right != right) continue;
-        const auto& buckets = history_.series[l.series].buckets();
-        if (buckets.empty()) continue;
-        p.setPen(QPen(l.colour, 1, l.dashed ? Qt::DashLine : Qt::SolidLine));
-        QPainterPath path;
-        bool first = true;
-        for (const auto& b : buckets) {
-          const double x = xOf(b.t1);
-          if (b.max > b.min) p.drawLine(QPointF(x, yOf(b.min)), QPointF(x, yOf(b.max)));
-          if (first) {
-            path.moveTo(x, yOf(b.last));
-            first = false;
-          } else {
-            path.lineTo(x, yOf(b.last));
-          }
-        }
-        p.drawPath(path);
-      }
+    // Burns, marked at the panel's top.
+    p.setPen(QPen(kBurn, kLine, Qt::DashDotLine, Qt::FlatCap));
+    for (double t : history_.burns) {
+      const double x = xOf(t);
+      p.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+      p.setBrush(kBurn);
+      p.drawPolygon(QPolygonF({QPointF(x - 5, box.top()), QPointF(x + 5, box.top()), QPointF(x, box.top() + 8)}));
+      p.setBrush(Qt::NoBrush);
     }
+
+    // The curves: a bucket holding several ticks shows its extremes.
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setClipRect(box.adjusted(-1, -kBand, 1, kBand));
+    for (const Line& l : panel.lines) {
+      const auto& buckets = history_.series[l.series].buckets();
+      if (buckets.empty()) continue;
+      const AxisScale& a = l.right ? right : left;
+      p.setPen(linePen(l));
+      QPainterPath path;
+      bool first = true;
+      for (const auto& b : buckets) {
+        const double x = xOf(b.t1);
+        if (b.max > b.min && !l.reference) p.drawLine(QPointF(x, yOf(a, b.min)), QPointF(x, yOf(a, b.max)));
+        if (first) {
+          path.moveTo(x, yOf(a, b.last));
+          first = false;
+        } else {
+          path.lineTo(x, yOf(a, b.last));
+        }
+      }
+      if (buckets.size() == 1) path.lineTo(xOf(buckets.front().t1) + 1, yOf(a, buckets.front().last));
+      p.drawPath(path);
+    }
+    p.setClipping(false);
   }
+
   // The time axis.
   p.setPen(kBlack);
   const int axisY = height() - kBottom + 4;
-  p.drawText(QRect(kLeft - 30, axisY, 60, 14), Qt::AlignCenter, number(t0));
-  p.drawText(QRect(kLeft + plotW - 30, axisY, 60, 14), Qt::AlignCenter, number(t1));
-  p.drawText(QRect(kLeft, axisY + 12, plotW, 14), Qt::AlignCenter, u8("時間 (秒)"));
+  for (const auto& t : time.ticks) {
+    p.drawText(QRectF(xOf(t.value) - 40, axisY, 80, rowH), Qt::AlignCenter, QString::fromStdString(t.label));
+  }
+  p.drawText(QRect(kLeft, axisY + rowH, plotW, rowH), Qt::AlignCenter,
+             u8("打上げからの時間 (") + QString::fromStdString(time.unit) + ")");
 }
 
 }  // namespace q7

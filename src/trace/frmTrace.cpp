@@ -161,6 +161,14 @@ frmTrace::frmTrace(TraceHost& app, QWidget* parent) : QDialog(parent), app_(app)
     const QColor colour = i < 3 ? QColor(0x00, 0x80, 0x00) : QColor(0xFF, 0x00, 0xFF);
     arrows_[i] = new LineItem(*pic2D, QString(i < 3 ? "linVelocity_%1" : "linGravity_%1").arg(i % 3), colour, false);
   }
+  arrowScale_ = new QLabel(u8(OrbitArrows::kScaleText), pic2D);
+  arrowScale_->setObjectName("lblArrowScale");
+  arrowScale_->setFont(designFont(kPGothic, 8, false));
+  arrowScale_->setWordWrap(true);
+  arrowScale_->setFixedWidth(kPic2D.width - 2 * PictureBox::kBorder - 4);
+  arrowScale_->adjustSize();
+  arrowScale_->move(PictureBox::kBorder + 2, kPic2D.height + PictureBox::kBorder - arrowScale_->height() - 2);
+  arrowScale_->hide();
 
   // Running values (red) and the values of the orbit (blue).
   const auto row = [](int top) { return top; };
@@ -296,6 +304,7 @@ void frmTrace::showArrows(const OrbitArrows& arrows, bool visible) {
       ++i;
     }
   }
+  arrowScale_->setVisible(visible);
 }
 
 void frmTrace::showValue(QLineEdit* box, const std::string& text) {

@@ -133,6 +133,7 @@ class frmTrace : public QDialog {
   void setOptionColour(int index, QColor colour);
   /// Shaft and head strokes of the velocity (0–2) and gravity (3–5) arrows.
   std::array<LineItem*, 6> arrows_{};
+  QLabel* arrowScale_ = nullptr;  ///< the arrows' scale, said on the view while they show
 
   TraceHost& app_;
   bool inTick_ = false;

@@ -143,12 +143,14 @@ TEST_F(FurtherStage, UnwritableElementSetIsTold) {
 }
 
 TEST_F(FurtherStage, UnwritableStandardSetIsToldByName) {
-  std::filesystem::create_directories(folder / "Q7SAT_1.tle.tmp");  // the temporary file cannot be made
+  std::filesystem::create_directories(folder / "Q7SAT_1.tle");  // a folder where the file would go
   p().chkTLE->setChecked(true);
   launch();
   ASSERT_EQ(dialogs.messages.size(), 1U);
-  EXPECT_NE(dialogs.messages[0].text.find("Q7SAT_1.tle に軌道要素を保存できませんでした。"), std::string::npos)
+  EXPECT_NE(dialogs.messages[0].text.find("Q7SAT_1.tle に軌道要素を保存できませんでした。(75: 通常のファイルではありません)"),
+            std::string::npos)
       << dialogs.messages[0].text;
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "Q7SAT_1.tle")) << "refused, left alone";
   EXPECT_FALSE(read("TLE_Q7_1.txt").empty()) << "the specified file is written all the same";
 }
 

@@ -70,7 +70,7 @@ TEST_F(PresetFile, ChoosingFillsTheBoxesWithTheirPatterns) {
   ParameterEntries e = initTexts(s).parameter;
   e.altitude = "123.4";
   e = choosePreset(s, 0, e);
-  EXPECT_EQ(e.latitude[0], "36");
+  EXPECT_EQ(e.latitude[0], "35.7");    // "##0" would round it: shown exact
   EXPECT_EQ(e.longitude[0], "-140");
   EXPECT_EQ(e.longitude[1], "30");
   EXPECT_EQ(e.longitude[2], "0");     // empty field: unchanged ("0" from the defaults)
@@ -79,6 +79,82 @@ TEST_F(PresetFile, ChoosingFillsTheBoxesWithTheirPatterns) {
   EXPECT_EQ(e.azimuth, "400.0");      // out of range is filled anyway
   EXPECT_EQ(e.elevation, "0.0");      // not a number reads as 0
   EXPECT_EQ(e.vlatitude[0], "15");    // the view point is not touched
+}
+
+// Whatever the first-stage window accepts comes back from a saved preset as
+// the same launch, bit for bit: each case puts one text into one box of the
+// default entries, checks it, saves the row, reads the file and chooses the
+// preset into fresh default boxes. Most texts are ones the box patterns
+// ("##0", "#####0.0", "##0.000", "##0.0") would round.
+TEST(PresetRoundTrip, EveryBoxComesBackAsTheSameLaunch) {
+  struct Case {
+    const char* box;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"lat0", "-0.5"},        {"lat0", "12.3456789012345"}, {"lat0", "-90"},        {"lat0", "89.999999"},
+      {"lat0", "-0"},          {"lat1", "30.5"},             {"lat1", "59.999"},     {"lat1", "0.001"},
+      {"lat2", "59.9999999"},  {"lat2", "1e-7"},             {"lat2", "0.5"},        {"lon0", "130.75"},
+      {"lon0", "-179.123456789"}, {"lon0", "180"},           {"lon0", "１３０．７５"}, {"lon1", "45.25"},
+      {"lon2", "0.27"},        {"alt", "123.456"},           {"alt", "0.05"},        {"alt", "50000"},
+      {"alt", "0.0001"},       {"speed", "7.6686"},          {"speed", "1e-9"},      {"speed", "12345.6789"},
+      {"speed", "3.0747"},     {"az", "10.27"},              {"az", "359.99999"},    {"az", "0.05"},
+      {"el", "0.05"},          {"el", "89.9999"},            {"el", "45.123456789"},
+  };
+  SimState base;
+  startState(base);
+  for (const Case& c : cases) {
+    SimState s = base;
+    ParameterEntries e = initTexts(s).parameter;
+    const std::string box = c.box;
+    std::string* target = box == "lat0"   ? &e.latitude[0]
+                          : box == "lat1" ? &e.latitude[1]
+                          : box == "lat2" ? &e.latitude[2]
+                          : box == "lon0" ? &e.longitude[0]
+                          : box == "lon1" ? &e.longitude[1]
+                          : box == "lon2" ? &e.longitude[2]
+                          : box == "alt"  ? &e.altitude
+                          : box == "speed" ? &e.velocity
+                          : box == "az"   ? &e.azimuth
+                                          : &e.elevation;
+    *target = c.text;
+    // "-0" degrees with minutes: the sign comes from the degrees alone.
+    if (box == "lat0" && std::string(c.text) == "-0") e.latitude[1] = "30";
+    test::RecordingDialogs dialogs;
+    ASSERT_EQ(para_chk(s, e, dialogs), 0) << c.box << " " << c.text;
+    std::string problem;
+    const std::string row = launchPresetRow("saved", s, e, problem);
+    ASSERT_FALSE(row.empty()) << problem;
+
+    SimState back = base;
+    FieldReader reader = FieldReader::fromText(row + "\r\n");
+    readPresets(back, reader);
+    ASSERT_EQ(back.preset_count, 1);
+    const ParameterEntries chosen = choosePreset(back, 0, initTexts(back).parameter);
+    ASSERT_EQ(para_chk(back, chosen, dialogs), 0) << c.box << " " << c.text << ": " << row;
+    const std::string where = std::string(c.box) + " " + c.text + " → " + row;
+    EXPECT_EQ(back.site_lat, s.site_lat) << where;
+    EXPECT_EQ(back.site_lon, s.site_lon) << where;
+    EXPECT_EQ(back.site_alt, s.site_alt) << where;
+    EXPECT_EQ(back.launch_speed, s.launch_speed) << where;
+    EXPECT_EQ(back.launch_azimuth, s.launch_azimuth) << where;
+    EXPECT_EQ(back.launch_elevation, s.launch_elevation) << where;
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(back.site_point[static_cast<size_t>(k)][0], s.site_point[static_cast<size_t>(k)][0]) << where;
+    }
+  }
+}
+
+TEST(PresetRoundTrip, ShippedNumbersKeepTheirBoxPatterns) {
+  SimState s;
+  startState(s);
+  FieldReader reader = FieldReader::fromText("p,30,24,0,130,58,0,300,7.75,0,0\r\n");
+  readPresets(s, reader);
+  const ParameterEntries e = choosePreset(s, 0, initTexts(s).parameter);
+  EXPECT_EQ(e.latitude[1], "24");
+  EXPECT_EQ(e.altitude, "300.0");
+  EXPECT_EQ(e.velocity, "7.750");
+  EXPECT_EQ(e.azimuth, "0.0");
 }
 
 // Every preset that ships behaves as its name says.
@@ -187,6 +263,34 @@ TEST(PresetUpdate, AnEditedFileHearsOnceOfANewerShippedOne) {
   std::ofstream(presets, std::ios::binary) << "shipped again,1,0,0,2,0,0,0,8,0,0\r\n";
   fs::remove(dir / "orbit_pa.shipped.seen");
   EXPECT_EQ(presetUpdateNotice(presets), "") << "the same file in use";
+  fs::remove_all(dir);
+}
+
+TEST(PresetUpdate, AFileACopyLeftCutOffIsToldAsDamaged) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("q7_presets_damaged_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string presets = (dir / "orbit_pa.csv").string();
+  const std::string shipped = "a,1,0,0,2,0,0,0,8,0,0\r\nb,1,0,0,2,0,0,0,8,0,0\r\n";
+  std::ofstream(dir / "orbit_pa.shipped.csv", std::ios::binary) << shipped;
+  struct Case {
+    std::string used;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"", true},                                 // a copy that never got its bytes
+      {shipped.substr(0, 30), true},              // cut within the second row
+      {std::string("a,1\0\0\0", 7), true},      // blocks never written
+      {shipped.substr(0, 23), false},             // the first row whole: a teacher's deletion
+      {"mine,1,0,0,2,0,0,0,8,0,0\r\n", false},   // a teacher's own file
+  };
+  for (const Case& c : cases) {
+    std::ofstream(presets, std::ios::binary) << c.used;
+    fs::remove(dir / "orbit_pa.shipped.seen");
+    const std::string told = presetUpdateNotice(presets);
+    EXPECT_EQ(told.find("orbit_pa.csv が壊れています") != std::string::npos, c.damaged) << c.used.size() << ": " << told;
+    EXPECT_NE(told.find("orbit_pa.shipped.csv"), std::string::npos);
+  }
   fs::remove_all(dir);
 }
 

@@ -9,7 +9,7 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 mkdir -p "$root/bin" "$root/lib/q7sat" "$root/share/q7sat/data"
 cp "$launcher" "$root/bin/q7sat"
-cp "$(dirname "$launcher")/q7sat-presets.sh" "$root/lib/q7sat/"
+cp "$(dirname "$launcher")/q7sat-presets.sh" "$(dirname "$launcher")/q7sat-seed.sh" "$root/lib/q7sat/"
 printf 'old shipped\n' > "$root/old"
 sha256sum < "$root/old" | cut -d ' ' -f 1 > "$root/share/q7sat/orbit_pa.history"
 printf 'shipped\n' > "$root/share/q7sat/data/orbit_pa.csv"

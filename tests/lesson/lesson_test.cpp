@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "elements/elements.h"
 #include "elements/launch.h"
@@ -49,6 +52,22 @@ void expectAnswer(const LessonStep& step, const OrbitOutcome& o, const std::stri
   ASSERT_FALSE(prediction.empty()) << where;
   const StepResult r = checkStep(step, prediction, o);
   EXPECT_TRUE(r.within) << where << ": answer " << prediction << ", the program gives " << r.resultText;
+}
+
+TEST(LessonFolder, AnEmptyLessonIsToldAsDamagedWithTheShippedOneBeside) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("q7_lessons_damaged_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::copy_file(fs::path(kLessons) / "1_circular_speed.txt", dir / "1_circular_speed.shipped.txt");
+  std::ofstream(dir / "1_circular_speed.txt", std::ios::binary).flush();
+  std::vector<std::string> errors;
+  const std::vector<Lesson> lessons = readLessons(dir.string(), errors);
+  ASSERT_EQ(errors.size(), 1U);
+  EXPECT_EQ(errors[0],
+            "1_circular_speed.txt: 空か、壊れたファイルです（届いたままのレッスンが 1_circular_speed.shipped.txt "
+            "にあります）");
+  EXPECT_EQ(lessons.size(), 1U) << "the shipped one beside it is offered";
+  fs::remove_all(dir);
 }
 
 TEST(ShippedLessons, AllSixReadAndKeepTheirPromises) {

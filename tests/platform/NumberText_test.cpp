@@ -102,6 +102,26 @@ INSTANTIATE_TEST_SUITE_P(
         NumericCase{"inf", false, 0}, NumericCase{"nan", false, 0}, NumericCase{"1.2.3", false, 1.2}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
+TEST(ShorterNumberTexts, FarValuesInAUnitABoxCanHold) {
+  // 232360375.4 = 2.323603754 億 (10⁸); 1234567.8 = 123.45678 万 (10⁴);
+  // 99999999.9 = 9999.99999 万 rounds to 10000万 at every precision shown,
+  // so it is said in 億.
+  struct Case {
+    const char* text;
+    std::vector<std::string> forms;
+  };
+  const Case cases[] = {
+      {"232360375.4", {"2.324億", "2.32億", "2.3億", "2億", "2.32e8", "2e8"}},
+      {"1234567.8", {"123.457万", "123.46万", "123.5万", "123万", "1.23e6", "1e6"}},
+      {"-45000.0", {"-4.500万", "-4.50万", "-4.5万", "-5万", "-4.50e4", "-5e4"}},
+      {"3.5e12", {"3.500兆", "3.50兆", "3.5兆", "4兆", "3.50e12", "4e12"}},
+      {"99999999.9", {"1.000億", "1.00億", "1.0億", "1億", "1.00e8", "1e8"}},
+      {"9999.9", {}},  // fits as it is: nothing shorter is offered
+      {"abc", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shorterNumberTexts(c.text), c.forms) << c.text;
+}
+
 TEST(LeadingNumber, SaturatesOutOfRangeExponents) {
   EXPECT_TRUE(std::isinf(leadingNumber("1e999")));
   EXPECT_EQ(leadingNumber("1e-999"), 0.0);

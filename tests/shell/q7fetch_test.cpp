@@ -103,6 +103,14 @@ class Fetch : public ::testing::Test {
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  /// Whether a temporary of the list was left in the folder.
+  bool temporaryLeft() const {
+    for (const auto& e : fs::directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind(".dim.csv.", 0) == 0 || name.rfind("dim.csv.", 0) == 0) return true;
+    }
+    return false;
+  }
   std::string read(const std::string& name) {
     std::ifstream in(dir / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -115,7 +123,7 @@ TEST_F(Fetch, CopiesAFileList) {
   std::ofstream(list, std::ios::binary) << kList;
   EXPECT_EQ(fetch("file://" + list.string()), 0);
   EXPECT_EQ(read("dim.csv"), kList);
-  EXPECT_FALSE(fs::exists(dir / "dim.csv.part"));
+  EXPECT_FALSE(temporaryLeft());
 }
 
 TEST_F(Fetch, DownloadsOverHttp) {
@@ -129,7 +137,7 @@ TEST_F(Fetch, HttpErrorWritesNothing) {
   LoopbackServer server("HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found");
   EXPECT_NE(fetch("http://127.0.0.1:" + std::to_string(server.port()) + "/dim.csv"), 0);
   EXPECT_FALSE(fs::exists(dir / "dim.csv"));
-  EXPECT_FALSE(fs::exists(dir / "dim.csv.part"));
+  EXPECT_FALSE(temporaryLeft());
 }
 
 TEST_F(Fetch, NoAddressWritesNothing) {
@@ -150,7 +158,7 @@ TEST_F(Fetch, AChunkedReplyOverTheCapWritesNothing) {
   });
   EXPECT_NE(fetch(server.url()), 0);
   EXPECT_FALSE(fs::exists(dir / "dim.csv"));
-  EXPECT_FALSE(fs::exists(dir / "dim.csv.part"));
+  EXPECT_FALSE(temporaryLeft());
 }
 
 TEST_F(Fetch, AFileOverTheCapWritesNothing) {
@@ -158,7 +166,7 @@ TEST_F(Fetch, AFileOverTheCapWritesNothing) {
   std::ofstream(big, std::ios::binary) << std::string(200 * 1024, 'x');
   EXPECT_NE(fetch("file://" + big.string()), 0);
   EXPECT_FALSE(fs::exists(dir / "dim.csv"));
-  EXPECT_FALSE(fs::exists(dir / "dim.csv.part"));
+  EXPECT_FALSE(temporaryLeft());
 }
 
 TEST_F(Fetch, AListJustUnderTheCapIsKept) {
@@ -185,7 +193,7 @@ TEST_F(Fetch, ASlowServerTripsTheTimeLimit) {
   done = true;
   EXPECT_LT(seconds, 15.0);
   EXPECT_FALSE(fs::exists(dir / "dim.csv"));
-  EXPECT_FALSE(fs::exists(dir / "dim.csv.part"));
+  EXPECT_FALSE(temporaryLeft());
 }
 
 TEST_F(Fetch, ARedirectToAFileIsRefused) {

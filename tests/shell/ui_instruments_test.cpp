@@ -1,4 +1,5 @@
 // The teaching instruments wired into the running windows.
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -151,6 +152,55 @@ TEST_F(WithInstruments, GraphKeepsTheWholeFlightWhenReopened) {
   screenshot(*g, "frmGraph");
 }
 
+/// Pixels of the picture inside `area` that are not white.
+int inked(const QImage& picture, const QRect& area) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) n += picture.pixel(x, y) != qRgb(255, 255, 255);
+  }
+  return n;
+}
+
+// A geostationary flight for a day at ×200 (the manual's first picture):
+// the graph's text is no smaller than the windows' labels, and resized, the
+// drawing fills the window to its right and bottom edges.
+TEST_F(WithInstruments, GraphReadsOnAProjectorAndFillsItsWindow) {
+  p().cmbOrbit_Click(9);
+  ASSERT_EQ(p().cmbOrbit->itemText(9), QString::fromUtf8("静止軌道(高度35786km)"));
+  launch();
+  countdown();
+  in().setWarp(200);
+  ticks(60);  // 12 000 ticks of 7.18 s: 23.9 h
+  in().showGraph();
+  frmGraph* g = in().graphWindow();
+  ASSERT_NE(g, nullptr);
+  EXPECT_GE(g->font().pointSizeF(), p().lblLatitude->font().pointSizeF());
+  EXPECT_NE(g->minimumSize(), g->maximumSize()) << "the window may be resized";
+  screenshot(*g, "graph-geostationary");
+  g->resize(1200, 900);
+  const QImage big = g->grab().toImage();
+  ASSERT_EQ(big.size(), QSize(1200, 900));
+  EXPECT_GT(inked(big, QRect(1200 - 70, 100, 60, 300)), 200) << "the right axis follows the right edge";
+  EXPECT_GT(inked(big, QRect(100, 900 - 40, 1000, 35)), 200) << "the time axis follows the bottom edge";
+  EXPECT_GT(inked(big, QRect(900, 100, 200, 700)), 2000) << "the curves reach across";
+}
+
+// The lunar-distance preset for one revolution at ×200 (the manual's second
+// picture): altitudes in 万 km, time in days.
+TEST_F(WithInstruments, GraphOfALunarDistanceFlight) {
+  p().cmbOrbit_Click(16);
+  ASSERT_EQ(p().cmbOrbit->itemText(16), QString::fromUtf8("月の距離まで届く長楕円軌道(遠地点距離約38万km)"));
+  launch();
+  countdown();
+  in().setWarp(200);
+  ticks(600);  // 120 000 ticks: 9.97 days, about one revolution
+  in().showGraph();
+  frmGraph* g = in().graphWindow();
+  ASSERT_NE(g, nullptr);
+  screenshot(*g, "graph-lunar");
+  EXPECT_GT(app.state().sim_time, 8 * 86400.0);
+}
+
 TEST_F(WithInstruments, VectorsFollowTheSatelliteAboveTheTrack) {
   launch();
   countdown();
@@ -162,8 +212,15 @@ TEST_F(WithInstruments, VectorsFollowTheSatelliteAboveTheTrack) {
   EXPECT_TRUE(velocity->isVisible());
   const OrbitArrows arrows = orbitArrows(app.state());
   EXPECT_EQ(velocity->ends(), QLineF(arrows.velocity.x1, arrows.velocity.y1, arrows.velocity.x2, arrows.velocity.y2));
+  // The scale is said on the view while the arrows show.
+  auto* scale = t().pic2D->findChild<QLabel*>("lblArrowScale");
+  ASSERT_NE(scale, nullptr);
+  EXPECT_TRUE(scale->isVisible());
+  EXPECT_EQ(scale->text(), QString::fromUtf8(OrbitArrows::kScaleText));
+  EXPECT_TRUE(t().pic2D->rect().contains(scale->geometry())) << "inside the view";
   in().actVectors->trigger();
   EXPECT_FALSE(velocity->isVisible());
+  EXPECT_FALSE(scale->isVisible());
   EXPECT_EQ(t().pic2D->canvas(), before) << "the arrows are overlays, the track stays";
 }
 
@@ -187,6 +244,27 @@ TEST_F(WithInstruments, FlightLogForSpreadsheets) {
   EXPECT_NE(dialogs.messages[0].text.find("missing/log.csv に飛行記録を保存できませんでした。"), std::string::npos);
 }
 
+TEST_F(WithInstruments, FlightLogStaysSavableUntilTheNextLaunch) {
+  launch();
+  countdown();
+  ticks(20);
+  t().cmdClose->click();
+  settle();
+  ASSERT_FALSE(app.flightOpen());
+  // The actions follow the flight on a timer: wait for it.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !in().actFaster->isEnabled(); }, 5000));
+  EXPECT_TRUE(in().actSaveLog->isEnabled()) << "the flight can still be saved";
+  dialogs.saveAnswer = (folder / "after.csv").string();
+  in().actSaveLog->trigger();
+  EXPECT_TRUE(dialogs.messages.empty());
+  const std::string csv = readFile(folder / "after.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 21) << "the header and the 20 ticks";
+  EXPECT_NE(csv.find("\r\n143.60,1,"), std::string::npos) << "tick 20: 20 × 7.18 s, to the tick's precision";
+  // The next launch starts a new log.
+  launch();
+  EXPECT_EQ(in().log().size(), 0U);
+}
+
 TEST_F(WithInstruments, LaunchSavedAsAPreset) {
   const std::filesystem::path presets = folder / "orbit_pa.csv";
   std::filesystem::copy_file(std::string(Q7_DATA_DIR) + "/orbit_pa.csv", presets);
@@ -207,15 +285,37 @@ TEST_F(WithInstruments, LaunchSavedAsAPreset) {
   // Read back, it gives the same entries.
   p().cmbOrbit_Click(17);
   EXPECT_EQ(p().txtLatitude[0]->text(), "-12");
-  EXPECT_EQ(p().txtLatitude[1]->text(), "31");  // shown with the list's own pattern
+  EXPECT_EQ(p().txtLatitude[1]->text(), "30.5");  // exact where the box pattern would round
   EXPECT_EQ(app.state().presets[18][2], "30.5");
+  // The launch that comes back is the one saved, through the window's own boxes.
+  p().txtLatitude[0]->setText("-0.5");
+  p().txtLatitude[1]->setText("0");
+  p().txtLongitude[0]->setText("130.75");
+  p().txtAltitude->setText("123.456");
+  p().txtVelocity->setText("7.6686");
+  p().txtAzimuth->setText("10.27");
+  p().txtElevation->setText("0.05");
+  ASSERT_EQ(p().para_chk(), 0);
+  const SimState saved = app.state();
+  dialogs.answers = {"丸めない"};
+  in().saveLaunchAsPreset();
+  p().cmdReset->click();
+  p().cmbOrbit_Click(18);
+  ASSERT_EQ(p().para_chk(), 0);
+  EXPECT_EQ(app.state().site_lat, saved.site_lat);
+  EXPECT_EQ(app.state().site_lon, saved.site_lon);
+  EXPECT_EQ(app.state().site_alt, saved.site_alt);
+  EXPECT_EQ(app.state().launch_speed, saved.launch_speed);
+  EXPECT_EQ(app.state().launch_azimuth, saved.launch_azimuth);
+  EXPECT_EQ(app.state().launch_elevation, saved.launch_elevation);
+  EXPECT_EQ(p().txtAltitude->text(), "123.456");
   // An invalid launch is not saved; nor is a 31st preset.
   p().txtVelocity->setText("0");
   in().saveLaunchAsPreset();
   ASSERT_EQ(dialogs.messages.size(), 1U);
   EXPECT_EQ(dialogs.messages[0].text, "速度(第一段)が不正です。");
   p().txtVelocity->setText("7.9");
-  for (int i = 18; i < 30; ++i) {
+  for (int i = 19; i < 30; ++i) {
     dialogs.answers = {"追加" + std::to_string(i)};
     in().saveLaunchAsPreset();
   }

@@ -35,9 +35,16 @@ TEST_F(FlightSampleTest, EnergiesAndMomentumAtTheStart) {
   // The default launch: h = √(μL) at the start of the stage too.
   launch(35, 137, 0, 10, 30, 0);
   EXPECT_NEAR(momentumDriftPpm(sampleOf(s, 35, 137, 1)), 0, 1e-6);
-  // An open orbit has no energy reference.
+  // An open orbit has its reference too: −μ(1 − e²)/(2L) from the conic
+  // equals the start's own v²/2 − μ/r (the speed with the Earth's turn,
+  // 12.33 km/s here), positive for a hyperbola, so the drift of an escape is
+  // drawn from zero.
   launch(35, 137, 0, 12, 30, 0);
-  EXPECT_TRUE(std::isnan(sampleOf(s, 35, 137, 1).energyReference));
+  const FlightSample open = sampleOf(s, 35, 137, 1);
+  EXPECT_GT(s.eccentricity, 1);
+  EXPECT_GT(open.energyReference, 0);
+  EXPECT_NEAR(open.energyReference, open.speed * open.speed / 2 - s.gm / open.radius, 1e-9);
+  EXPECT_NEAR(energyDriftPpm(open), 0, 1e-6);
 }
 
 TEST_F(FlightSampleTest, DriftOfTheIntegratorOverOneRevolution) {
@@ -108,6 +115,49 @@ TEST(FlightHistory, MarksEachBurn) {
   EXPECT_EQ(h.burns, (std::vector<double>{4, 7}));
 }
 
+/// The log's CSV split at its CR LF line ends (which every line must have).
+std::vector<std::string> csvLines(const FlightLog& log) {
+  std::string text;
+  size_t pieces = 0;
+  log.writeCsv([&](std::string_view piece) {
+    text += piece;
+    ++pieces;
+  });
+  EXPECT_EQ(pieces, log.size() + 1) << "one piece a line, as it is formatted";
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  EXPECT_EQ(start, text.size()) << "the last line ends with CR LF";
+  return lines;
+}
+
+TEST(FlightLog, TimeIsTheTickCountTimesTheTickToItsPrecision) {
+  // The clock adds 0.01 s × 718 tick after tick; after 2640 ticks it
+  // holds 18955.20000000056 or so. The log shows 2640 × 7.18 = 18955.20.
+  FlightLog log;
+  FlightSample f;
+  f.tickSeconds = 10.0 / 1000 * 718;
+  double clock = 0;
+  for (int tick = 1; tick <= 2640; ++tick) {
+    clock += f.tickSeconds;
+    f.time = clock;
+    log.add(f);
+  }
+  ASSERT_NE(clock, 18955.2) << "the clock gathers noise, as in a flight";
+  const std::vector<std::string> lines = csvLines(log);
+  EXPECT_EQ(lines[1].substr(0, 5), "7.18,");
+  EXPECT_EQ(lines[10].substr(0, 6), "71.80,");
+  EXPECT_EQ(lines[2640].substr(0, 9), "18955.20,");
+  // Whole seconds stay whole.
+  FlightLog whole;
+  f.tickSeconds = 5;
+  f.time = 15.000000001;
+  whole.add(f);
+  EXPECT_EQ(csvLines(whole)[1].substr(0, 3), "15,");
+}
+
 TEST(FlightLog, CsvForJapaneseSpreadsheets) {
   FlightLog log;
   FlightSample f;
@@ -117,7 +167,7 @@ TEST(FlightLog, CsvForJapaneseSpreadsheets) {
   f.kinetic = 50;
   f.energyReference = NAN;
   log.add(f);
-  const std::vector<std::string> lines = log.csvLines();
+  const std::vector<std::string> lines = csvLines(log);
   ASSERT_EQ(lines.size(), 2U);
   EXPECT_EQ(lines[0].substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_EQ(lines[0].find("時間(s),段,緯度(度),経度(度),高度(km)"), 3U);
@@ -191,8 +241,9 @@ namespace {
 TEST(OrbitArrows, AlongTheVelocityAndTowardsTheCentre) {
   // A satellite on the plane's x axis at 7000 km moving along +y at 7.5 km/s:
   // in the 2D view x is across (q) and y up (p), so the velocity arrow points
-  // up by 7.5 × 6 px and gravity points left, towards the centre, by
-  // μ/r² × 6000 px (hand values).
+  // up and gravity points left, towards the centre. Lengths (python3):
+  // 15·log10(7.5/0.01) = 43.126 px; μ/r² = 8.1347e-3 km/s²,
+  // 12·log10(8.1347e-3/1e-7) = 58.924 px.
   SimState s;
   startState(s);
   s.plane_x = 7000;
@@ -203,9 +254,27 @@ TEST(OrbitArrows, AlongTheVelocityAndTowardsTheCentre) {
   const double x = s.view2d_cx + 7000 * s.view2d_scale;
   EXPECT_NEAR(a.velocity.x1, x, 1e-9);
   EXPECT_NEAR(a.velocity.x2, x, 1e-9);
-  EXPECT_NEAR(a.velocity.y2 - a.velocity.y1, -7.5 * OrbitArrows::kVelocityPixels, 1e-9);
-  EXPECT_NEAR(a.gravity.x2 - a.gravity.x1, -s.gm / (7000.0 * 7000.0) * OrbitArrows::kGravityPixels, 1e-9);
+  EXPECT_NEAR(a.velocity.y2 - a.velocity.y1, -43.126, 1e-3);
+  EXPECT_NEAR(a.gravity.x2 - a.gravity.x1, -58.924, 1e-3);
   EXPECT_NEAR(a.gravity.y2, a.gravity.y1, 1e-9);
+}
+
+TEST(OrbitArrows, ReadableFromThePadToTheMoonsDistance) {
+  // Gravity μ/r² with μ = 398600.53 km³/s², lengths 12·log10(g/1e-7 km/s²)
+  // (python3): the pad 59.9 px, 29 000 km 44.1 px (was 3 px at a fixed
+  // scale), geostationary 40.2 px, the Moon's distance 17.2 px.
+  struct Case {
+    double r, px;
+  };
+  for (const Case c : {Case{6378, 59.894}, Case{29000, 44.109}, Case{42164, 40.208}, Case{384400, 17.172}}) {
+    EXPECT_NEAR(gravityArrowPixels(398600.528335 / (c.r * c.r)), c.px, 2e-3) << c.r;
+  }
+  // Speeds from 12 km/s down to an apogee's 0.18 km/s: 53.7 to 18.8 px.
+  EXPECT_NEAR(velocityArrowPixels(12), 15 * std::log10(1200.0), 1e-9);
+  EXPECT_NEAR(velocityArrowPixels(0.18), 18.829, 1e-3);
+  // Far beyond, a short arrow keeps its head.
+  EXPECT_EQ(gravityArrowPixels(1e-12), OrbitArrows::kShortest);
+  EXPECT_EQ(velocityArrowPixels(1e-4), OrbitArrows::kShortest);
 }
 
 }  // namespace

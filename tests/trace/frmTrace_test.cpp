@@ -427,6 +427,15 @@ TEST_F(Flight, ValueBoxesTakeNoFocusAndShowWholeValues) {
   EXPECT_LE(QFontMetrics(t().txtR->font()).horizontalAdvance("182138.5"), t().txtR->width() - 2);
   EXPECT_LT(t().txtR->font().pointSizeF(), 8.25);
   EXPECT_EQ(t().txtR->toolTip(), "182138.5 km");
+  // A far escape value cannot be read whole at any readable size: the box
+  // shows it in 億 (232360375.4 km = 2.32… × 10⁸ km), the tooltip exactly.
+  t().showValue(t().txtAltitude, "232360375.4");
+  const QString far = t().txtAltitude->text();
+  EXPECT_TRUE(far.endsWith(QString::fromUtf8("億"))) << far.toStdString();
+  EXPECT_TRUE(far.startsWith("2.3")) << far.toStdString();
+  EXPECT_GE(t().txtAltitude->font().pointSizeF(), 7.0);
+  EXPECT_LE(QFontMetrics(t().txtAltitude->font()).horizontalAdvance(far), t().txtAltitude->width() - 2);
+  EXPECT_EQ(t().txtAltitude->toolTip(), "232360375.4 km");
   // A value that fits gets the design font and tooltip back.
   t().showValue(t().txtR, "7000.0");
   EXPECT_EQ(t().txtR->font().pointSizeF(), 8.25);

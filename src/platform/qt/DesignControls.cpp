@@ -1,6 +1,7 @@
 #include "platform/qt/DesignControls.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 #include "platform/NumberText.h"
 
@@ -46,6 +47,8 @@ QGroupBox* designFrame(QWidget* parent, const char* name, QRect place, const cha
 
 void setFittedText(QLineEdit* box, const QString& text, const QFont& designFont, const QString& designTip,
                    const QString& unit) {
+  // Below this size a projected or printed digit cannot be read.
+  constexpr double kReadablePoints = 7.0;
   constexpr double kSmallestPoints = 4.0;
   // The room for text: the box less the line edit's own frame and margins.
   const int room = box->width() - (box->hasFrame() ? 6 : 2) - box->textMargins().left() - box->textMargins().right();
@@ -56,15 +59,36 @@ void setFittedText(QLineEdit* box, const QString& text, const QFont& designFont,
     if (box->text() != text) box->setText(text);
     return;
   }
-  QFont font = designFont;
-  while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > kSmallestPoints) {
-    font.setPointSizeF(font.pointSizeF() - 0.25);
+  // The largest font, not below `floor`, at which `t` fits.
+  const auto fitted = [&](const QString& t, double floor, QFont& font) {
+    font = designFont;
+    while (QFontMetrics(font).horizontalAdvance(t) > room && font.pointSizeF() > floor) {
+      font.setPointSizeF(std::max(floor, font.pointSizeF() - 0.25));
+    }
+    return QFontMetrics(font).horizontalAdvance(t) <= room;
+  };
+  QFont font;
+  QString shown = text;
+  if (!fitted(text, kReadablePoints, font)) {
+    // Too long to read whole: the value in a unit the box can hold (2.32億,
+    // 2.32e8); the exact text is in the tooltip.
+    bool found = false;
+    for (const std::string& s : shorterNumberTexts(text.toStdString())) {
+      QFont f;
+      if (fitted(QString::fromStdString(s), kReadablePoints, f)) {
+        shown = QString::fromStdString(s);
+        font = f;
+        found = true;
+        break;
+      }
+    }
+    if (!found) fitted(text, kSmallestPoints, font);
   }
-  const bool shrunk = font.pointSizeF() != designFont.pointSizeF();
+  const bool changed = font.pointSizeF() != designFont.pointSizeF() || shown != text;
   if (box->font() != font) box->setFont(font);
-  const QString tip = shrunk ? (unit.isEmpty() ? text : text + " " + unit) : designTip;
+  const QString tip = changed ? (unit.isEmpty() ? text : text + " " + unit) : designTip;
   if (box->toolTip() != tip) box->setToolTip(tip);
-  if (box->text() != text) box->setText(text);
+  if (box->text() != shown) box->setText(shown);
 }
 
 void showNumbersHalfWidth(QLineEdit* box) {

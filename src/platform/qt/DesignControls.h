@@ -34,7 +34,9 @@ QGroupBox* designFrame(QWidget* parent, const char* name, QRect place, const cha
 /// Shows a number text whole in a box of fixed width: when it does not fit in
 /// the box's design font, the font is made smaller until it does (the box
 /// keeps its place and size), and the tooltip shows the text followed by
-/// `unit`. A text that fits gets the design font and `designTip` back.
+/// `unit`. Where that would take a font below a readable size, the box shows
+/// the value in a unit it can hold (2.32億, 2.32e8) and the tooltip the exact
+/// text. A text that fits gets the design font and `designTip` back.
 void setFittedText(QLineEdit* box, const QString& text, const QFont& designFont, const QString& designTip,
                    const QString& unit);
 
