@@ -90,11 +90,12 @@ QImage elements() {
   QImage img = canvas(640, 470);
   QPainter p(&img);
   setup(p);
-  const QPointF c(300, 205);
+  const QPointF c(290, 200);
   // Oblique projection of a point (x towards the vernal equinox, y towards
-  // the pole, z completing a right-handed set in the equatorial plane), seen
-  // from 25° above the equatorial plane and turned 35° about the pole.
-  const double turn = -35 * kDeg, tilt = 25 * kDeg;
+  // the pole, z completing the set in the equatorial plane), seen from 22°
+  // above the equatorial plane and turned so that the node lies to the
+  // front right and the vernal equinox to the front.
+  const double turn = 75 * kDeg, tilt = 22 * kDeg;
   const auto proj = [&](double x, double y, double z) {
     const double X = x * std::cos(turn) + z * std::sin(turn);
     const double Z = -x * std::sin(turn) + z * std::cos(turn);
@@ -112,8 +113,8 @@ QImage elements() {
   p.setBrush(Qt::NoBrush);
   text(p, proj(235 * std::cos(200 * kDeg), 0, 235 * std::sin(200 * kDeg)) + QPointF(-10, 22), "赤道面", kEarth);
   // Orbit plane: inclined by i about the line of nodes, which is turned by Ω.
-  const double inc = 35 * kDeg, node = 50 * kDeg, omega = 60 * kDeg, nuSat = 100 * kDeg;
-  const double e = 0.35, a = 190;
+  const double inc = 35 * kDeg, node = 50 * kDeg, omega = 60 * kDeg, nuSat = 80 * kDeg;
+  const double e = 0.25, a = 175;
   const auto space = [&](double u, double r) {
     // Position in space of the point at argument of latitude u, distance r.
     const double xo = r * std::cos(u), yo = r * std::sin(u);
@@ -132,8 +133,6 @@ QImage elements() {
   p.drawEllipse(c, 30, 30);
   p.setBrush(Qt::NoBrush);
   // Axes: the pole and the vernal equinox.
-  arrow(p, c, proj(0, 150, 0), kInk, 1.5);
-  boxedText(p, proj(0, 150, 0) + QPointF(8, 6), "北極（地軸）");
   arrow(p, c, proj(265, 0, 0), kInk, 1.5);
   boxedText(p, proj(265, 0, 0) + QPointF(-60, 22), "春分点の方向 ♈");
   // The orbit: solid above the equatorial plane, dashed below it, with the
@@ -148,9 +147,9 @@ QImage elements() {
   polyline(p, above, QPen(kOrbit, 2.2));
   {
     std::vector<QPointF> ahead;
-    for (int k = 150; k <= 165; k += 3) ahead.push_back(onOrbit(k * kDeg, radius(k * kDeg - omega)));
+    for (int k = 18; k <= 34; k += 2) ahead.push_back(onOrbit(k * kDeg, radius(k * kDeg - omega)));
     polyline(p, ahead, QPen(kOrbit, 2.2), true);
-    boxedText(p, ahead.back() + QPointF(-70, -14), "運動の向き", kOrbit);
+    boxedText(p, ahead.back() + QPointF(12, 4), "運動の向き", kOrbit);
   }
   // Line of nodes, from the centre through the node to the rim of the plane.
   const QPointF nodePt = onOrbit(0, radius(-omega));
@@ -176,7 +175,7 @@ QImage elements() {
   p.setBrush(kInk);
   p.drawEllipse(sat, 6, 6);
   p.setBrush(Qt::NoBrush);
-  boxedText(p, sat + QPointF(-42, -10), "衛星");
+  boxedText(p, sat + QPointF(-44, -8), "衛星");
   // The angles as arcs.
   const auto arcIn = [&](double from, double to, double r) {
     std::vector<QPointF> pts;
@@ -227,9 +226,12 @@ QImage elements() {
     boxedText(p, v[22] + QPointF(-8, -6), "ν", kAngle);
     const auto u = arcIn(0, omega + nuSat, 128);
     polyline(p, u, QPen(kNote, 1.5, Qt::DashLine), true);
-    boxedText(p, u[30] + QPointF(-14, -6), "u", kNote);
+    boxedText(p, u[36] + QPointF(-18, 2), "u", kNote);
   }
+  // The pole on top of everything, long enough to clear the orbit.
   setup(p, 14);
+  arrow(p, c, proj(0, 215, 0), kInk, 1.5);
+  boxedText(p, proj(0, 215, 0) + QPointF(8, 8), "北極（地軸）");
   text(p, QPointF(14, 390), "i ：軌道傾斜角（昇交点で、赤道面と軌道面のなす角）", kInk);
   text(p, QPointF(14, 410), "Ω ：昇交点赤経（赤道面の上で、春分点の方向から昇交点まで）", kInk);
   text(p, QPointF(14, 430), "ω ：近地点引数（軌道面の上で、昇交点から近地点まで）   ν ：真近点角（近地点から衛星まで）", kInk);
@@ -292,20 +294,21 @@ QImage elevation() {
   boxedText(p, site + QPointF(66, -14), "仰角", kAngle);
   // Right: on the orbit, the angle between velocity and the local horizontal.
   text(p, QPointF(330, 30), "飛行中：速さの向きと局所水平面の角", kInk);
-  const QPointF earth(470, 330);
+  text(p, QPointF(330, 52), "γ：飛行経路角（画面では符号なしで表示）", kAngle);
+  const QPointF earth(430, 250);
   p.setBrush(kEarthFill);
   p.setPen(QPen(kEarth, 1.5));
-  p.drawEllipse(earth, 80, 80);  // the part below the picture is the Earth's far side
+  p.drawEllipse(earth, 42, 42);
   p.setBrush(Qt::NoBrush);
-  text(p, earth + QPointF(-20, -40), "地球", kEarth);
-  const QPointF sat(500, 130);
+  text(p, earth + QPointF(-14, 6), "地球", kEarth);
+  const QPointF sat(500, 140);
   p.setPen(QPen(kInk, 1, Qt::DashLine));
   p.drawLine(earth, sat);
   const QPointF radial = (sat - earth) / std::hypot(sat.x() - earth.x(), sat.y() - earth.y());
   const QPointF horizontal(-radial.y(), radial.x());
   p.setPen(QPen(kEarth, 1.5));
   p.drawLine(sat - 110 * horizontal, sat + 90 * horizontal);
-  boxedText(p, sat + 90 * horizontal + QPointF(-30, 26), "局所水平面", kEarth);
+  boxedText(p, sat + 90 * horizontal + QPointF(-70, 24), "局所水平面", kEarth);
   const double g = 25 * kDeg;
   const QPointF v = std::cos(g) * (-horizontal) + std::sin(g) * radial;
   arrow(p, sat, sat + 120 * v, kOrbit);
@@ -320,7 +323,6 @@ QImage elevation() {
     polyline(p, pts, QPen(kAngle, 2));
     boxedText(p, pts[10] - QPointF(34, 2), "γ", kAngle);
   }
-  text(p, QPointF(330, 270), "γ：飛行経路角（画面では符号なしで表示）", kAngle);
   p.setPen(kInk);
   p.setBrush(kInk);
   p.drawEllipse(sat, 4, 4);

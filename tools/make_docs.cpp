@@ -126,7 +126,10 @@ QImage viewsFigure(q7::Q7App& app, q7::frmTrace& t) {
   std::vector<Label> labels2D = {
       {in2D(cx, cy + s.earth_radius * k * 0.5), QString::fromUtf8("青い円：地球"), false},
       {in2D(cx + s.start_radius * k, cy), QString::fromUtf8("出発点（いつも右側）"), false},
-      {in2D(cx, cy - s.semi_latus * k), QString::fromUtf8("反時計回りに進む"), false},
+      {in2D(cx + std::cos(135 * rad) * s.semi_latus / (1 + s.eccentricity * std::cos(135 * rad)) * k,
+            cy - std::sin(135 * rad) * s.semi_latus / (1 + s.eccentricity * std::cos(135 * rad)) * k),
+       QString::fromUtf8("軌道（反時計回りに進む）"), false},
+      {in2D(cx - s.apogee_radius * k, cy), QString::fromUtf8("遠地点（出発点の反対側）"), false},
   };
   if (t.sha2D->isVisible()) {
     labels2D.push_back({in2D(t.sha2D->left() + (t.sha2D->width() - 1) / 2.0, t.sha2D->top() + (t.sha2D->height() - 1) / 2.0),
@@ -326,6 +329,13 @@ int lastPage(QTextDocument& doc, const QTextBlock& b) {
   return pageAt(top + last.y() + last.height() - 1);
 }
 
+/// Lays the whole document out afresh: after format changes the layout
+/// redoes only part of it and may leave later blocks without lines.
+void relayout(QTextDocument& doc) {
+  doc.markContentsDirty(0, doc.characterCount());
+  doc.documentLayout()->documentSize();
+}
+
 struct TocEntry {
   QTextBlock heading;
   QTextBlock line;
@@ -481,7 +491,8 @@ bool render(const QString& source, const QString& target, const QMap<QString, QI
           text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
           double length = 0;
           for (const QChar ch : text.selectedText()) length += ch.unicode() >= 0x2E80 ? 2 : 1;
-          weight[static_cast<size_t>(col)] = std::max(weight[static_cast<size_t>(col)], std::min(length, 60.0) + 6);
+          if (row == 0) length = std::min(length, 12.0);  // a header may wrap
+          weight[static_cast<size_t>(col)] = std::max(weight[static_cast<size_t>(col)], std::min(length, 60.0) + 8);
         }
       }
       for (double w : weight) total += w;
@@ -491,8 +502,8 @@ bool render(const QString& source, const QString& target, const QMap<QString, QI
       f.setCellPadding(blanks ? 9 : 3);
       f.setCellSpacing(0);
       f.setBorder(0.6);
+      f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
       f.setBorderBrush(QColor(0x80, 0x80, 0x80));
-      f.setBorderCollapse(true);
       f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
       table->setFormat(f);
     }
@@ -511,14 +522,14 @@ bool render(const QString& source, const QString& target, const QMap<QString, QI
       f.setFontFixedPitch(true);
       for (const QTextBlock& line : block) setBlockCharFormat(line, f);
       fits = true;
+      relayout(doc);
       for (const QTextBlock& line : block) {
-        doc.documentLayout()->blockBoundingRect(line);  // lays the line out
-        if (line.layout() && line.layout()->lineCount() > 1) fits = false;
+        if (!line.layout() || line.layout()->lineCount() != 1) fits = fits && line.text().isEmpty();
       }
     }
     if (!fits) {
       for (const QTextBlock& line : block) {
-        if (line.layout() && line.layout()->lineCount() > 1) {
+        if (line.layout() && line.layout()->lineCount() > 1 && !line.text().isEmpty()) {
           std::fprintf(stderr, "%s: a line of code does not fit the column even at %.1f pt: %s\n", qPrintable(source),
                        kCodeSmallest, qPrintable(line.text()));
         }
@@ -551,6 +562,7 @@ bool render(const QString& source, const QString& target, const QMap<QString, QI
   // Pages: what must stay with the next block goes to a new page with it.
   for (int pass = 0; pass < 40; ++pass) {
     fillToc(toc, doc);
+    relayout(doc);
     bool moved = false;
     for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next()) {
       if (!b.blockFormat().hasProperty(kKeepWithNext)) continue;
@@ -571,7 +583,18 @@ bool render(const QString& source, const QString& target, const QMap<QString, QI
     if (!moved) break;
   }
   fillToc(toc, doc);
+  relayout(doc);
 
+  if (qEnvironmentVariableIsSet("Q7_DOC_DEBUG")) {
+    for (auto it = resources.begin(); it != resources.end(); ++it) {
+      std::fprintf(stderr, "picture %s %dx%d dpr %.1f\n", qPrintable(it.key()), it.value().width(), it.value().height(),
+                   it.value().devicePixelRatio());
+    }
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+      const QRectF r = rectOf(doc, b);
+      std::fprintf(stderr, "%d %d %.0f %.0f %s\n", firstPage(doc, b), lastPage(doc, b), r.top(), r.height(), qPrintable(b.text().left(20)));
+    }
+  }
   // Printing: the pages of the layout, pictures without loss, a page number.
   const int pages = doc.pageCount();
   const QString title = doc.begin().text();

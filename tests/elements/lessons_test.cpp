@@ -170,6 +170,38 @@ TEST(Lessons, GroundTrackShiftsByTheEarthsTurn) {
   EXPECT_NEAR(shift, 360 * m.s.sim_time / 86160, 0.5);
 }
 
+TEST(Lessons, HorizontalGroundLaunchThresholdsAt35North) {
+  // docs/q7sat.md §10 and §12: from 35° N, horizontally, 7.53 km/s east and
+  // 8.29 km/s west are enough, 7.52 and 8.28 crash. Hand values (python3):
+  // √(GM/6378) = 7.90545, the Earth's turn at 35° is 0.46511·cos 35° =
+  // 0.38100, so the thresholds are 7.52445 (east) and 8.28645 (west).
+  const struct {
+    const char* speed;
+    const char* azimuth;
+    bool crashes;
+  } cases[] = {{"7.52", "0", true}, {"7.53", "0", false}, {"8.28", "180", true}, {"8.29", "180", false}};
+  for (const auto& c : cases) {
+    SimState s;
+    startState(s);
+    ParameterEntries e = initTexts(s).parameter;
+    e.latitude = {"35", "0", "0"};
+    e.longitude = {"137", "0", "0"};
+    e.altitude = "0";
+    e.velocity = c.speed;
+    e.azimuth = c.azimuth;
+    e.elevation = "0";
+    test::RecordingDialogs dialogs;
+    ASSERT_EQ(para_chk(s, e, dialogs), 0);
+    firstStage(s, dialogs, false);
+    bool crashes = false;
+    for (int angle = 0; angle <= 360 && !crashes; ++angle) {
+      s.orbit_angle = angle;
+      crashes = orbitEquationPoint(s);
+    }
+    EXPECT_EQ(crashes, c.crashes) << c.speed << " km/s at azimuth " << c.azimuth;
+  }
+}
+
 TEST(Lessons, QuasiZenithOrbitStaysLongerInTheNorth) {
   // docs/BS.md, third experiment: a 24-hour orbit inclined 41° whose start
   // (the perigee) is the southernmost point, so the apogee lies in the north.
