@@ -497,18 +497,26 @@ QImage graphWithCurveNames(const QImage& graph) {
   // inside it only (the legend above it uses the same colours).
   std::vector<QRect> boxes;
   for (int k = 0; k < 4; ++k) {
+    // The box's top and bottom edges are the rows that are mostly its grey
+    // (antialiased letters hold a few grey pixels too).
     QRect box;
     for (int y = h * k / 4; y < h * (k + 1) / 4; ++y) {
       const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+      int count = 0, first = -1, last = -1;
       for (int x = 0; x < w; ++x) {
-        if ((row[x] & 0xFFFFFF) == 0xA0A0A0) box |= QRect(x, y, 1, 1);
+        if ((row[x] & 0xFFFFFF) != 0xA0A0A0) continue;
+        ++count;
+        if (first < 0) first = x;
+        last = x;
       }
+      if (count > w / 2) box |= QRect(first, y, last - first + 1, 1);
     }
     boxes.push_back(box.adjusted(static_cast<int>(dpr) + 1, static_cast<int>(dpr) + 1, -static_cast<int>(dpr) - 1,
                                  -static_cast<int>(dpr) - 1));
   }
   QPainter p(&img);
   setup(p, 12);
+  std::vector<QRectF> placed;
   for (const Curve& c : curves) {
     const QRect box = boxes[static_cast<size_t>(c.panel)];
     if (box.isEmpty()) continue;
@@ -529,6 +537,18 @@ QImage graphWithCurveNames(const QImage& graph) {
     const double right = box.right() / dpr;
     QPointF textAt = at + QPointF(8, 14);
     if (textAt.x() + width > right) textAt.setX(at.x() - 8 - width);
+    // Below any name already placed there.
+    const auto rectAt = [&](QPointF q) { return QRectF(q.x() - 3, q.y() - 13, width + 6, 17); };
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const QRectF& r : placed) {
+        if (r.intersects(rectAt(textAt))) {
+          textAt.setY(r.bottom() + 14);
+          moved = true;
+        }
+      }
+    }
+    placed.push_back(rectAt(textAt));
     p.setPen(QPen(Qt::black, 1));
     p.drawLine(at, textAt + QPointF(textAt.x() < at.x() ? width : 0, -4));
     boxedText(p, textAt, name, Qt::black);

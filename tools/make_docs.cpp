@@ -585,16 +585,6 @@ bool render(const QString& source, const QString& target, const QMap<QString, QI
   fillToc(toc, doc);
   relayout(doc);
 
-  if (qEnvironmentVariableIsSet("Q7_DOC_DEBUG")) {
-    for (auto it = resources.begin(); it != resources.end(); ++it) {
-      std::fprintf(stderr, "picture %s %dx%d dpr %.1f\n", qPrintable(it.key()), it.value().width(), it.value().height(),
-                   it.value().devicePixelRatio());
-    }
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-      const QRectF r = rectOf(doc, b);
-      std::fprintf(stderr, "%d %d %.0f %.0f %s\n", firstPage(doc, b), lastPage(doc, b), r.top(), r.height(), qPrintable(b.text().left(20)));
-    }
-  }
   // Printing: the pages of the layout, pictures without loss, a page number.
   const int pages = doc.pageCount();
   const QString title = doc.begin().text();
