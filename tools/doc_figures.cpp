@@ -230,8 +230,8 @@ QImage elements() {
   }
   // The pole on top of everything, long enough to clear the orbit.
   setup(p, 14);
-  arrow(p, c, proj(0, 215, 0), kInk, 1.5);
-  boxedText(p, proj(0, 215, 0) + QPointF(8, 8), "北極（地軸）");
+  arrow(p, c, proj(0, 180, 0), kInk, 1.5);
+  boxedText(p, proj(0, 180, 0) + QPointF(8, 10), "北極（地軸）");
   text(p, QPointF(14, 390), "i ：軌道傾斜角（昇交点で、赤道面と軌道面のなす角）", kInk);
   text(p, QPointF(14, 410), "Ω ：昇交点赤経（赤道面の上で、春分点の方向から昇交点まで）", kInk);
   text(p, QPointF(14, 430), "ω ：近地点引数（軌道面の上で、昇交点から近地点まで）   ν ：真近点角（近地点から衛星まで）", kInk);
@@ -295,13 +295,13 @@ QImage elevation() {
   // Right: on the orbit, the angle between velocity and the local horizontal.
   text(p, QPointF(330, 30), "飛行中：速さの向きと局所水平面の角", kInk);
   text(p, QPointF(330, 52), "γ：飛行経路角（画面では符号なしで表示）", kAngle);
-  const QPointF earth(430, 250);
+  const QPointF earth(430, 262);
   p.setBrush(kEarthFill);
   p.setPen(QPen(kEarth, 1.5));
-  p.drawEllipse(earth, 42, 42);
+  p.drawEllipse(earth, 34, 34);
   p.setBrush(Qt::NoBrush);
   text(p, earth + QPointF(-14, 6), "地球", kEarth);
-  const QPointF sat(500, 140);
+  const QPointF sat(520, 178);
   p.setPen(QPen(kInk, 1, Qt::DashLine));
   p.drawLine(earth, sat);
   const QPointF radial = (sat - earth) / std::hypot(sat.x() - earth.x(), sat.y() - earth.y());
@@ -311,8 +311,8 @@ QImage elevation() {
   boxedText(p, sat + 90 * horizontal + QPointF(-70, 24), "局所水平面", kEarth);
   const double g = 25 * kDeg;
   const QPointF v = std::cos(g) * (-horizontal) + std::sin(g) * radial;
-  arrow(p, sat, sat + 120 * v, kOrbit);
-  boxedText(p, sat + 124 * v + QPointF(-40, -8), "速さの向き", kOrbit);
+  arrow(p, sat, sat + 85 * v, kOrbit);
+  boxedText(p, sat + 85 * v + QPointF(-86, 4), "速さの向き", kOrbit);
   // The arc of γ from the horizontal to the velocity.
   {
     std::vector<QPointF> pts;

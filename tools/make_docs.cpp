@@ -393,6 +393,9 @@ bool render(const QString& source, const QString& target, const QMap<QString, QI
       }
       const QImage& picture = resources[image.name()];
       QSizeF size = picture.deviceIndependentSize();
+      // At least 200 dots per inch on paper (layout pixels are 96 per inch).
+      const double finest = picture.width() * 96.0 / 200.0;
+      if (size.width() > finest) size *= finest / size.width();
       if (size.width() > kBody.width()) size *= kBody.width() / size.width();
       if (size.height() > kBody.height() * 0.8) size *= kBody.height() * 0.8 / size.height();
       image.setWidth(size.width());
