@@ -107,16 +107,80 @@ TEST(Lessons, HohmannToTwentyThousandKilometres) {
 TEST(Lessons, GroundTrackShiftsByTheEarthsTurn) {
   // docs/q7sat.md and orbit.md: after one revolution the red ground track
   // lies west of the blue orbit by the Earth's turn in that time,
-  // 360°·T/86160 (134.3° for the default launch).
+  // 360°·T/86160 (134.24° for the default launch: python3,
+  // 360 * 32128.6 / 86160 = 134.242, the document rounds to 134.2°).
   Mission m;
   m.launchPreset("既定の打上げ(長楕円軌道)");
   const double T = m.s.period;
-  EXPECT_NEAR(360 * T / 86160, 134.3, 0.1);
+  EXPECT_NEAR(360 * T / 86160, 134.24, 0.01);
   const int ticks = static_cast<int>(std::round(T / 7.18));
   for (int i = 0; i < ticks; ++i) ASSERT_TRUE(m.tick());
   double shift = 137 - m.lon;  // the satellite is back over its start point in space
   shift -= 360 * std::floor(shift / 360);
   EXPECT_NEAR(shift, 360 * m.s.sim_time / 86160, 0.5);
+}
+
+TEST(Lessons, HorizontalGroundLaunchThresholdsAt35North) {
+  // docs/q7sat.md §10 and §12: from 35° N, horizontally, 7.53 km/s east and
+  // 8.29 km/s west are enough, 7.52 and 8.28 crash. Hand values (python3):
+  // √(GM/6378) = 7.90545, the Earth's turn at 35° is 0.46511·cos 35° =
+  // 0.38100, so the thresholds are 7.52445 (east) and 8.28645 (west).
+  const struct {
+    const char* speed;
+    const char* azimuth;
+    bool crashes;
+  } cases[] = {{"7.52", "0", true}, {"7.53", "0", false}, {"8.28", "180", true}, {"8.29", "180", false}};
+  for (const auto& c : cases) {
+    SimState s;
+    startState(s);
+    ParameterEntries e = initTexts(s).parameter;
+    e.latitude = {"35", "0", "0"};
+    e.longitude = {"137", "0", "0"};
+    e.altitude = "0";
+    e.velocity = c.speed;
+    e.azimuth = c.azimuth;
+    e.elevation = "0";
+    test::RecordingDialogs dialogs;
+    ASSERT_EQ(para_chk(s, e, dialogs), 0);
+    firstStage(s, dialogs, false);
+    bool crashes = false;
+    for (int angle = 0; angle <= 360 && !crashes; ++angle) {
+      s.orbit_angle = angle;
+      crashes = orbitEquationPoint(s);
+    }
+    EXPECT_EQ(crashes, c.crashes) << c.speed << " km/s at azimuth " << c.azimuth;
+  }
+}
+
+TEST(Lessons, QuasiZenithOrbitStaysLongerInTheNorth) {
+  // docs/BS.md, third experiment: a 24-hour orbit inclined 41° whose start
+  // (the perigee) is the southernmost point, so the apogee lies in the north.
+  // Reference, a two-body Kepler solution in python3 with GM = 398600.528335:
+  // r_p = 39000.1 km, v_p = 3.3146 km/s give e = 0.07495, T = 86151.9 s and
+  // 13.106 h a day north of the equator (true anomaly 90°…270°), 10.825 h south.
+  Mission m;
+  SimState& s = m.s;
+  ParameterEntries e = initTexts(s).parameter;
+  e.latitude = {"-41", "0", "0"};
+  e.longitude = {"135", "0", "0"};
+  e.altitude = "32622.1";
+  e.velocity = "3.3146";
+  e.azimuth = "0";
+  e.elevation = "0";
+  ASSERT_EQ(para_chk(s, e, m.dialogs), 0);
+  firstStage(s, m.dialogs, false);
+  startLeg(s);
+  s.prev_radius = s.start_radius;
+  EXPECT_NEAR(s.eccentricity, 0.07495, 0.0001);
+  EXPECT_NEAR(s.inclination, 41.0, 0.05);
+  EXPECT_NEAR(s.period, 86151.9, 1);
+  int north = 0;
+  const int ticks = 12000;  // one turn of the Earth, 86160 s
+  for (int i = 0; i < ticks; ++i) {
+    ASSERT_TRUE(m.tick());
+    if (m.lat > 0) ++north;
+  }
+  EXPECT_NEAR(north * 7.18 / 3600, 13.1, 0.05);
 }
 
 }  // namespace

@@ -1,0 +1,209 @@
+// Writes the answer keys of the printable worksheets (docs/worksheets.md) as
+// Markdown: every number is what the program shows for the launch the sheet
+// asks for, computed by the same first-stage computation as the OK button.
+//
+//   make_worksheet_keys OUTPUT.md
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "elements/elements.h"
+#include "elements/launch.h"
+#include "input/para_chk.h"
+#include "platform/Dialogs.h"
+#include "platform/NumberText.h"
+#include "state/init.h"
+#include "state/start.h"
+
+namespace {
+
+using namespace q7;
+
+class Quiet : public Dialogs {
+ public:
+  void message(const std::string& text, MsgIcon, const std::string&) override { shown.push_back(text); }
+  std::string input(const std::string&, const std::string&) override { return {}; }
+  bool confirm(const std::string&, const std::string&) override { return false; }
+  std::string saveFileName(const std::string&, const std::string&, const std::string&) override { return {}; }
+  void beep() override {}
+  std::vector<std::string> shown;
+};
+
+/// One first-stage launch, as typed into the window.
+struct Launch {
+  std::string lat = "0", lon = "0", alt, speed, azimuth = "0", elevation = "0";
+  std::string targetApogee;  ///< 遠点距離創出速度 when not empty
+};
+
+struct Orbit {
+  SimState s;
+  ElementTexts texts;
+  FirstStage first;
+  std::vector<std::string> messages;
+  bool impact = false;
+};
+
+std::array<std::string, 3> dms(const std::string& text) {
+  std::array<std::string, 3> parts = {"", "0", "0"};
+  std::stringstream in(text);
+  std::string part;
+  size_t i = 0;
+  while (std::getline(in, part, ':') && i < 3) parts[i++] = part;
+  return parts;
+}
+
+Orbit fly(const Launch& l) {
+  Orbit o;
+  startState(o.s);
+  ParameterEntries e = initTexts(o.s).parameter;
+  e.latitude = dms(l.lat);
+  e.longitude = dms(l.lon);
+  e.altitude = l.alt;
+  e.velocity = l.speed;
+  e.azimuth = l.azimuth;
+  e.elevation = l.elevation;
+  Quiet dialogs;
+  if (para_chk(o.s, e, dialogs) != 0) {
+    std::fprintf(stderr, "refused launch: %s\n", dialogs.shown.empty() ? "" : dialogs.shown.front().c_str());
+    std::exit(1);
+  }
+  const bool target = !l.targetApogee.empty() && targetApogeeAnswer(o.s, l.targetApogee, dialogs);
+  o.first = firstStage(o.s, dialogs, target);
+  if (o.s.eccentricity < 1) {
+    for (int angle = 0; angle <= 360 && !o.impact; ++angle) {
+      o.s.orbit_angle = angle;
+      o.impact = orbitEquationPoint(o.s);
+    }
+  }
+  o.messages = dialogs.shown;
+  o.texts = elementTexts(o.s);
+  return o;
+}
+
+std::string hms(const ElementTexts& t) { return t.txtP[0] + " 時間 " + t.txtP[1] + " 分 " + t.txtP[2] + " 秒"; }
+
+/// T²/A³ in units of 10⁻⁵ s²/km³, from the values shown.
+std::string keplerRatio(const Orbit& o) {
+  const double T = leadingNumber(o.texts.txtPeriod);
+  const double A = leadingNumber(o.texts.txtA);
+  return formatNumber(T * T / (A * A * A) * 1e5, "0.0000");
+}
+
+std::string kind(const Orbit& o) {
+  if (o.impact) return "衝突";
+  if (o.s.eccentricity < 1) return "楕円";
+  return o.s.eccentricity == 1 ? "放物線" : "双曲線";
+}
+
+constexpr double kGM = 398600.5;  // km³/s², as the sheets give it
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_worksheet_keys OUTPUT.md\n");
+    return 2;
+  }
+  std::ostringstream md;
+  md << "# ワークシートの解答\n\n"
+        "この解答の数値は、ワークシートの条件をプログラム（パラメータ画面の OK と同じ計算）に入れて求め、"
+        "画面に出るとおりの桁で書いたものです。プログラムを新しくするたびに、テストで計算し直して確かめています。"
+        "生徒の読み取りが最後の桁で少し違っても正解としてください。\n\n";
+
+  // Sheet 1: launch speed and the size of the orbit.
+  md << "## ワークシート 1　打上げの速さと軌道の大きさ\n\n"
+        "種子島（北緯 30°24′、東経 130°58′）、高度 300 km、方位角 0（東）、仰角 0。\n\n"
+        "| 速さ v (km/s) | 遠距離= Q (km) | 長半径= A (km) | 周期= T (秒) | 周期（時・分・秒） | T²/A³（×10⁻⁵ s²/km³） |\n"
+        "|---:|---:|---:|---:|---:|---:|\n";
+  for (const char* v : {"7.8", "8.5", "9.5", "10.5"}) {
+    const Orbit o = fly({"30:24:00", "130:58:00", "300", v, "0", "0", ""});
+    md << "| " << v << " | " << o.texts.txtQ << " | " << o.texts.txtA << " | " << o.texts.txtPeriod << " | " << hms(o.texts)
+       << " | " << keplerRatio(o) << " |\n";
+  }
+  md << "\n考察の答え：速さを上げると遠地点距離も周期も大きくなり、7.8 km/s と 10.5 km/s では遠地点距離が"
+        "10 倍以上になります（速さは 1.35 倍）。T²/A³ はどの行でも同じ値で、4π²/GM = "
+     << formatNumber(4 * M_PI * M_PI / kGM * 1e5, "0.0000")
+     << " × 10⁻⁵ s²/km³ に等しくなります（ケプラーの第三法則）。\n\n";
+
+  // Sheet 2: Kepler's third law with circular orbits.
+  md << "## ワークシート 2　ケプラーの第三法則\n\n"
+        "緯度 0、経度 0、方位角 0、仰角 0。速さは √(GM / r)（GM = 398600.5 km³/s²、r = 6378 + 高度）を"
+        "小数第3位まで入れたもの。\n\n"
+        "| 高度 (km) | r (km) | 速さ v (km/s) | 離心率= | 周期= T (秒) | 周期（時・分・秒） | T²/r³（×10⁻⁵ s²/km³） |\n"
+        "|---:|---:|---:|---:|---:|---:|---:|\n";
+  for (const double h : {300.0, 1000.0, 5000.0, 20000.0, 35786.0}) {
+    const double r = 6378 + h;
+    const std::string v = formatNumber(std::sqrt(kGM / r), "0.000");
+    const Orbit o = fly({"0", "0", plainNumber(h), v, "0", "0", ""});
+    md << "| " << plainNumber(h) << " | " << plainNumber(r) << " | " << v << " | " << o.texts.txtE << " | "
+       << o.texts.txtPeriod << " | " << hms(o.texts) << " | " << keplerRatio(o) << " |\n";
+  }
+  md << "\n考察の答え：どの高さでも T²/r³ は同じ値（4π²/GM）です。高さ 35786 km の円軌道の周期は約 23 時間 56 分で、"
+        "地球の1回転と同じになります（静止軌道）。離心率が 0 にならないのは、速さを小数第3位で丸めたためです。\n\n";
+
+  // Sheet 3: escape speed.
+  md << "## ワークシート 3　脱出速度\n\n"
+        "緯度 0、経度 0、高度 300 km（r = 6678 km）、方位角 0、仰角 0。\n\n"
+        "| 速さ v (km/s) | 出るメッセージ | 軌道 | 離心率= | 遠距離= Q (km) | 周期= T (秒) |\n"
+        "|---:|---|---|---:|---:|---:|\n";
+  for (const char* v : {"10.0", "10.5", "10.9", "10.95", "11.5"}) {
+    const Orbit o = fly({"0", "0", "300", v, "0", "0", ""});
+    md << "| " << v << " | " << (o.messages.empty() ? "なし" : o.messages.front()) << " | " << kind(o) << " | "
+       << o.texts.txtE << " | " << o.texts.txtQ << " | " << o.texts.txtPeriod << " |\n";
+  }
+  // The slowest speed, to 0.001 km/s, that the program calls open.
+  int lo = 10000, hi = 12000;  // m/s: closed at lo, open at hi
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    const Orbit o = fly({"0", "0", "300", formatNumber(mid / 1000.0, "0.000"), "0", "0", ""});
+    (o.s.eccentricity >= 1 ? hi : lo) = mid;
+  }
+  md << "\n予想の答え：v = √(2GM / r) = √(2 × 398600.5 / 6678) = " << formatNumber(std::sqrt(2 * kGM / 6678), "0.000")
+     << " km/s。プログラムで離心率が 1 以上（双曲線）になる最も遅い速さ（0.001 km/s 刻み）は "
+     << formatNumber(hi / 1000.0, "0.000") << " km/s、その 0.001 km/s 下の " << formatNumber(lo / 1000.0, "0.000")
+     << " km/s では離心率 " << fly({"0", "0", "300", formatNumber(lo / 1000.0, "0.000"), "0", "0", ""}).texts.txtE
+     << " の楕円です。脱出速度は円軌道の速さ "
+     << formatNumber(std::sqrt(kGM / 6678), "0.000") << " km/s の √2 倍です。\n\n";
+
+  // Sheet 4: a Hohmann transfer from a 300-km circle to the geostationary
+  // radius, each speed checked by a first-stage launch.
+  const double r1 = 6678, r2 = 42164;
+  const Orbit low = fly({"0", "0", "300", formatNumber(std::sqrt(kGM / r1), "0.000"), "0", "0", ""});
+  const Orbit transfer = fly({"0", "0", "300", "7", "0", "0", plainNumber(r2)});
+  const double vp = leadingNumber(transfer.first.txtIV);
+  const std::string vaText = formatNumber(vp * r1 / r2, "0.000");
+  const Orbit apogee = fly({"0", "0", plainNumber(r2 - 6378), vaText, "0", "0", ""});
+  const Orbit high = fly({"0", "0", plainNumber(r2 - 6378), formatNumber(std::sqrt(kGM / r2), "0.000"), "0", "0", ""});
+  const double vc1 = leadingNumber(low.first.txtIV);
+  const double vc2 = leadingNumber(high.first.txtIV);
+  const double va = leadingNumber(vaText);
+  md << "## ワークシート 4　ホーマン遷移\n\n"
+        "高度 300 km（r₁ = 6678 km）の円軌道から、地球中心から 42164 km（r₂、静止軌道の高さ）の円軌道へ移ります。"
+        "緯度 0、経度 0、方位角 0、仰角 0。\n\n"
+        "| 問い | 入れる値 | 答え（画面の値） |\n"
+        "|---|---|---|\n"
+     << "| (1) r₁ の円軌道の速さ v₁ | 高度 300、速度 " << low.first.txtIV << " | 離心率= " << low.texts.txtE << "、周期= "
+     << low.texts.txtPeriod << " 秒 |\n"
+     << "| (2) 遷移軌道の近地点の速さ v_p | 高度 300、遠点距離創出速度 42164 | 初速度= " << transfer.first.txtIV
+     << " km/s、離心率= " << transfer.texts.txtE << "、遠距離= " << transfer.texts.txtQ << " km、周期= "
+     << transfer.texts.txtPeriod << " 秒（" << hms(transfer.texts) << "） |\n"
+     << "| (3) 遷移軌道の遠地点の速さ v_a = r₁ v_p / r₂ | 高度 35786、速度 " << vaText << " | 長半径= " << apogee.texts.txtA
+     << " km、離心率= " << apogee.texts.txtE << "（(2) と同じ軌道を遠地点から見たもの） |\n"
+     << "| (4) r₂ の円軌道の速さ v₂ | 高度 35786、速度 " << high.first.txtIV << " | 離心率= " << high.texts.txtE
+     << "、周期= " << high.texts.txtPeriod << " 秒（" << hms(high.texts) << "） |\n\n"
+     << "1回目の加速 Δv₁ = v_p − v₁ = " << transfer.first.txtIV << " − " << low.first.txtIV << " = "
+     << formatNumber(vp - vc1, "0.000") << " km/s、2回目の加速 Δv₂ = v₂ − v_a = " << high.first.txtIV << " − " << vaText
+     << " = " << formatNumber(vc2 - va, "0.000") << " km/s、合計 " << formatNumber(vp - vc1 + vc2 - va, "0.000")
+     << " km/s。遷移にかかる時間は遷移軌道の周期の半分で "
+     << formatNumber(leadingNumber(transfer.texts.txtPeriod) / 2, "0") << " 秒（約 "
+     << formatNumber(leadingNumber(transfer.texts.txtPeriod) / 2 / 3600, "0.0") << " 時間）です。\n\n"
+     << "考察の答え：遠地点では速さが近地点の r₁ / r₂ 倍に落ちるので（面積速度一定）、そのままでは r₂ の円軌道の速さに"
+        "足りず、もう一度加速しなければなりません。\n";
+
+  std::ofstream out(argv[1], std::ios::binary);
+  out << md.str();
+  return out ? 0 : 1;
+}
