@@ -1,5 +1,6 @@
 #include "lesson/check.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "elements/elements.h"
@@ -79,8 +80,10 @@ LessonCheck checkLessonFolder(const std::string& folder, const SimState& base) {
       } else {
         line += quantityLabel(s.quantity) + "の目標 " + numberText(s.target) + unit + " ±" + numberText(s.tolerance);
       }
+      const bool continued = std::any_of(l.steps.begin(), l.steps.begin() + static_cast<std::ptrdiff_t>(k),
+                                         [](const LessonStep& e) { return e.entries.has_value(); });
       if (!s.entries) {
-        line += "。打上げ条件なし（生徒の打上げで確かめます）";
+        line += continued ? "。前のステップからの飛行で決まるので、ここでは確かめません" : "。打上げ条件なし（生徒の打上げで確かめます）";
       } else if (s.stage != 1) {
         line += "。第" + std::to_string(s.stage) + "段の結果は飛行の途中で決まるので、ここでは確かめません";
       } else {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "elements/elements.h"
@@ -582,6 +583,73 @@ TEST(LessonSummary, AClassInOneTable) {
   EXPECT_EQ(lines[3], "（○の人数、2 人中）,円軌道の速さ,1_circular_speed.txt,,,2,,,,1,,");
   EXPECT_EQ(lines[4], "佐藤,脱出速度,脱出速度,周回,周回,○,1,,,,,1");
   EXPECT_EQ(lines[5], "（○の人数、1 人中）,脱出速度,脱出速度,,,1,,,,0,,");
+}
+
+
+/// Runs q7orbit with the arguments; its standard output (and error) and exit status.
+std::pair<std::string, int> q7orbit(const std::string& args) {
+  const std::string command = std::string(Q7_ORBIT_PATH) + " " + args + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  const int status = ::pclose(pipe);
+  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(Q7OrbitLessons, TheTeachersCheckOfTheShippedLessons) {
+  const std::string presets = std::string(Q7_DATA_DIR) + "/orbit_pa.csv";
+  auto [out, status] = q7orbit("--check-lessons " + kLessons + " --presets " + presets);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("6_geostationary.txt: OK（静止軌道、2 ステップ）\n"
+                     "  ステップ 1（予想）: 答え 35786 km、許容範囲 ±300 km、プログラム 35783.1 km ○\n"),
+            std::string::npos)
+      << out;
+  // Without the presets the two lessons that name one cannot be used.
+  std::tie(out, status) = q7orbit("--check-lessons " + kLessons + " --presets /nonexistent/orbit_pa.csv");
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("× 5_hohmann.txt (行 6): プリセット「種子島から低軌道(高度300km)」が orbit_pa.csv にありません\n"),
+            std::string::npos)
+      << out;
+}
+
+TEST_F(ResultsFolder, AClassOfResultsFilesSummarisedByQ7Orbit) {
+  // Thirty students; student k passes step 1 when k is even and step 2 when
+  // k is a multiple of 3: 15 and 10 ○ (counted by hand).
+  std::string args = "--summarize";
+  for (int k = 0; k < 30; ++k) {
+    std::vector<ResultRow> rows(2);
+    for (int step = 1; step <= 2; ++step) {
+      ResultRow& r = rows[static_cast<size_t>(step - 1)];
+      r.student = "生徒" + std::to_string(100 + k);
+      r.lesson = "ケプラーの第三法則";
+      r.file = "3_kepler_third_law.txt";
+      r.step = step;
+      r.result.prediction = "97";
+      r.result.valueText = "97.1";
+      r.result.unit = "分";
+      r.result.within = step == 1 ? k % 2 == 0 : k % 3 == 0;
+      r.time = "2021-09-14 13:05:42";
+    }
+    std::string path, message;
+    ASSERT_EQ(saveResults(dir.string(), "lesson_20210914-130542.csv", resultsCsv(rows), path, message), FileError::None)
+        << message;
+    args += " " + path;
+  }
+  const auto [out, status] = q7orbit(args);
+  EXPECT_EQ(status, 0) << out;
+  const auto rows = csvRows(out);
+  ASSERT_EQ(rows.size(), 32U) << out;
+  EXPECT_EQ(rows[1][0], "生徒100");
+  EXPECT_EQ(rows[1][5], "○");
+  EXPECT_EQ(rows[2][5], "×");
+  EXPECT_EQ(rows[31][0], "（○の人数、30 人中）");
+  EXPECT_EQ(rows[31][5], "15");
+  EXPECT_EQ(rows[31][9], "10");
+  const auto [bad, badStatus] = q7orbit("--summarize " + (dir / "none.csv").string());
+  EXPECT_EQ(badStatus, 1);
+  EXPECT_NE(bad.find("none.csv: 読めません（ファイルが見つかりません）"), std::string::npos) << bad;
 }
 
 }  // namespace
