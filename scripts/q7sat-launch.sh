@@ -39,15 +39,13 @@ $reason"
 $work/$name
 $reason"
 done
-# The shipped lessons; a teacher's lesson of the same name is kept.
+# The shipped lessons: updated when unchanged since an earlier version; a
+# lesson the teacher edited is kept, the new one put beside it.
 reason=$(mkdir -p "$work/lessons" 2>&1) ||
   fail "作業フォルダにレッスンのフォルダを作成できません。
 $work/lessons
 $reason"
-for f in "$prefix/share/q7sat/lessons/"*.txt; do
-  [ -e "$f" ] || continue
-  [ -e "$work/lessons/$(basename "$f")" ] && continue
-  cp "$f" "$work/lessons/" 2>/dev/null || true
-done
+sh "$prefix/lib/q7sat/q7sat-lessons.sh" "$prefix/share/q7sat/lessons" "$prefix/share/q7sat/lessons.history" \
+  "$work/lessons" 2>/dev/null || true
 cd "$work"
 exec "$prefix/lib/q7sat/q7sat"

@@ -40,9 +40,9 @@ build_all() {
 }
 
 seed_work_dir() {
-  mkdir -p "$work/lessons"
-  # The shipped lessons; a teacher's file of the same name is kept.
-  cp -n "$here"/data/lessons/*.txt "$work/lessons/" 2>/dev/null || true
+  # The shipped lessons: an unchanged old copy is updated, an edited one kept
+  # with the new one beside it.
+  sh "$here/scripts/q7sat-lessons.sh" "$here/data/lessons" "$here/data/lessons.history" "$work/lessons"
   # The data files the program reads; a preset file edited by hand is kept,
   # one unchanged since an earlier version is updated.
   if compgen -G "$here/data/*.csv" >/dev/null; then

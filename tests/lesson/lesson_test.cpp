@@ -586,6 +586,18 @@ TEST(LessonSummary, AClassInOneTable) {
 }
 
 
+TEST_F(ResultsFolder, ANewShippedLessonBesideAnEditedOneIsToldNotListed) {
+  std::ofstream(dir / "1_circular_speed.txt") << "title = 先生の版\n[step]\nquestion = q\nquantity = speed\ntolerance = 1\n";
+  std::ofstream(dir / "1_circular_speed.shipped.txt") << "title = 付属の版\n[step]\nquestion = q\nquantity = speed\ntolerance = 1\n";
+  const LessonFolder f = readLessons(dir.string(), {});
+  ASSERT_EQ(f.lessons.size(), 1U);
+  EXPECT_EQ(f.lessons[0].title, "先生の版");
+  EXPECT_TRUE(f.errors.empty());
+  ASSERT_EQ(f.notices.size(), 1U);
+  EXPECT_EQ(f.notices[0], "1_circular_speed.shipped.txt: 新しい版の付属レッスンです。先生が書き換えた 1_circular_speed.txt "
+                          "はそのまま使われています（新しい版を使うには 1_circular_speed.txt と置き換えます）");
+}
+
 /// Runs q7orbit with the arguments; its standard output (and error) and exit status.
 std::pair<std::string, int> q7orbit(const std::string& args) {
   const std::string command = std::string(Q7_ORBIT_PATH) + " " + args + " 2>&1";
