@@ -191,7 +191,7 @@ std::string formatValue(const std::string& quantity, double v) {
 
 const char* const kHeaderKeys[] = {"title", "description"};
 const char* const kStepKeys[] = {"type",      "question", "quantity", "unit",   "choices",     "target",
-                                 "tolerance", "stage",    "preset",   "launch", "explanation", "answer"};
+                                 "tolerance", "stage",    "preset",   "launch", "answer",      "explanation"};
 
 }  // namespace
 

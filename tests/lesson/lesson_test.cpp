@@ -598,6 +598,136 @@ TEST_F(ResultsFolder, ANewShippedLessonBesideAnEditedOneIsToldNotListed) {
                           "はそのまま使われています（新しい版を使うには 1_circular_speed.txt と置き換えます）");
 }
 
+/// Section 14 of the manual: the lesson format as teachers read it.
+struct ManualSection {
+  std::vector<std::string> lines;
+  /// The rows of the table whose header's first cell is `first`, header
+  /// left out; cells trimmed, "\|" read as "|".
+  std::vector<std::vector<std::string>> table(const std::string& first) const {
+    std::vector<std::vector<std::string>> rows;
+    bool in = false;
+    bool header = true;  // the next table line is a header
+    for (const std::string& line : lines) {
+      if (line.empty() || line[0] != '|') {
+        in = false;
+        header = true;
+        continue;
+      }
+      std::vector<std::string> cells;
+      std::string cell;
+      for (size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '|') {
+          cell += '|';
+          ++i;
+        } else if (line[i] == '|') {
+          const size_t a = cell.find_first_not_of(' ');
+          const size_t b = cell.find_last_not_of(' ');
+          cells.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
+          cell.clear();
+        } else {
+          cell += line[i];
+        }
+      }
+      if (header) {
+        header = false;
+        in = !cells.empty() && cells[0] == first;
+        continue;
+      }
+      if (!cells.empty() && cells[0].rfind("---", 0) == 0) continue;
+      if (in) rows.push_back(cells);
+    }
+    return rows;
+  }
+};
+
+ManualSection lessonSection() {
+  std::ifstream f(std::string(Q7_DOCS_DIR) + "/q7sat.md");
+  ManualSection m;
+  std::string line;
+  bool in = false;
+  while (std::getline(f, line)) {
+    if (line.rfind("## ", 0) == 0) in = line.rfind("## 14. ", 0) == 0;
+    if (in) m.lines.push_back(line);
+  }
+  return m;
+}
+
+TEST(LessonManual, TheFormatSectionAgreesWithTheReader) {
+  const ManualSection m = lessonSection();
+  ASSERT_GT(m.lines.size(), 50U) << "section 14 of docs/q7sat.md";
+
+  // The keys: the same set; the required ones are refused when left out.
+  const auto keys = m.table("キー");
+  std::vector<std::string> listed;
+  for (const auto& row : keys) listed.push_back(row.at(0));
+  EXPECT_EQ(listed, lessonKeys());
+  const std::vector<std::pair<std::string, std::string>> minimal = {
+      {"title", "t"}, {"[step]", ""}, {"question", "q"}, {"quantity", "speed"}, {"tolerance", "1"}};
+  const auto text = [&minimal](const std::string& without) {
+    std::string t;
+    for (const auto& [k, v] : minimal) {
+      if (k != without) t += k == "[step]" ? "[step]\n" : k + " = " + v + "\n";
+    }
+    return t;
+  };
+  std::string error;
+  const auto base = parseLesson(text(""), "m.txt", {}, error);
+  ASSERT_TRUE(base.has_value()) << error;
+  for (const auto& row : keys) {
+    if (row.at(3) != "必須") continue;
+    EXPECT_FALSE(parseLesson(text(row[0]), "m.txt", {}, error).has_value()) << row[0] << " is required";
+  }
+  for (const auto& row : keys) {
+    if (row[0] == "type") EXPECT_EQ(row.at(3) == "predict", base->steps[0].predict());
+    if (row[0] == "stage") EXPECT_EQ(row.at(3), std::to_string(base->steps[0].stage));
+  }
+
+  // The quantities and their units.
+  std::vector<std::string> quantities;
+  for (const auto& row : m.table("quantity")) {
+    quantities.push_back(row.at(0));
+    EXPECT_TRUE(knownQuantity(row[0])) << row[0];
+    EXPECT_EQ(row.at(2) == "（なし）" ? "" : row[2], quantityUnit(row[0])) << row[0];
+  }
+  EXPECT_EQ(quantities.size(), 9U);
+
+  // The results file's columns.
+  std::vector<std::string> columns;
+  for (const auto& row : m.table("列")) columns.push_back(row.at(0));
+  EXPECT_EQ(columns, resultsColumns());
+}
+
+TEST(LessonManual, EveryExampleReadsAsTheManualSays) {
+  const ManualSection m = lessonSection();
+  int examples = 0, faulty = 0;
+  for (size_t i = 0; i < m.lines.size(); ++i) {
+    if (m.lines[i].rfind("    ", 0) != 0) continue;
+    // An indented block: blank lines inside it belong to it.
+    std::string block;
+    size_t j = i;
+    for (; j < m.lines.size() && (m.lines[j].rfind("    ", 0) == 0 || m.lines[j].empty()); ++j) {
+      block += (m.lines[j].empty() ? "" : m.lines[j].substr(4)) + "\n";
+    }
+    i = j;
+    if (block.rfind("q7orbit", 0) == 0) continue;  // a command, not a lesson
+    ++examples;
+    const std::string said = i < m.lines.size() ? m.lines[i] : "";
+    std::string error;
+    const auto lesson = parseLesson(block, "例.txt", shippedPresets(), error);
+    const std::string prefix = "読むと：`";
+    if (said.rfind(prefix, 0) == 0) {
+      ++faulty;
+      const std::string expected = said.substr(prefix.size(), said.find('`', prefix.size()) - prefix.size());
+      EXPECT_FALSE(lesson.has_value()) << block;
+      EXPECT_EQ(error, expected) << block;
+    } else {
+      EXPECT_TRUE(lesson.has_value()) << error << "\n" << block;
+    }
+  }
+  EXPECT_EQ(examples, 9);
+  EXPECT_EQ(faulty, 6);
+}
+
 /// Runs q7orbit with the arguments; its standard output (and error) and exit status.
 std::pair<std::string, int> q7orbit(const std::string& args) {
   const std::string command = std::string(Q7_ORBIT_PATH) + " " + args + " 2>&1";
