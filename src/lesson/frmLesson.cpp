@@ -219,6 +219,10 @@ void frmLesson::cmdStart_Click() {
     return;
   }
   running_ = lessons_[static_cast<size_t>(row)];  // a copy: reading the folder again changes nothing here
+  // The focus never falls back onto the name with its text selected (a key
+  // typed would replace it): the box takes it only when clicked.
+  txtName->deselect();
+  txtName->setFocusPolicy(Qt::ClickFocus);
   step_ = 0;
   rows_.clear();
   score_ = 0;
@@ -323,12 +327,12 @@ bool frmLesson::firstStageOK() {
     tmrLesson->stop();
     applyLaunch();
     app_.dialogs().message("このステップの打上げ条件をパラメータ画面に入れました。確かめてから、もう一度 OK を押しましょう。",
-                           MsgIcon::Information, "lesson");
+                           MsgIcon::Information, "information");
     return false;
   }
   if (running_ && phase_ == Phase::Predicting && (step().stage == 1 || step().entries)) {
     app_.dialogs().message("先に予想を入れて、レッスンの画面の「予想を決める」を押しましょう。", MsgIcon::Information,
-                           "lesson");
+                           "information");
     activateWindow();
     raise();
     return false;
@@ -533,6 +537,7 @@ void frmLesson::finish() {
   tmrLesson->stop();
   launchPending_ = false;
   phase_ = Phase::Idle;
+  txtName->setFocusPolicy(Qt::StrongFocus);
   lblStep->setText(u8("おわり"));
   lblQuestion->clear();
   lblStatus->clear();
@@ -609,7 +614,7 @@ void summarizeClassResults(Q7App& app, const std::string& folder) {
   if (!errors.empty()) {
     std::string text = "読めなかったファイルがあります（集計には入っていません）。";
     for (const std::string& e : errors) text += "\r\n" + e;
-    app.dialogs().message(text, MsgIcon::Warning, "lesson");
+    app.dialogs().message(text, MsgIcon::Warning, "warning");
   }
 }
 

@@ -133,6 +133,8 @@ TEST_F(Lessons, OKBeforePredictingFliesNothing) {
   // The next thing to do is the first-stage OK: the name box keeps its text.
   EXPECT_EQ(p().focusWidget(), p().cmdOK);
   EXPECT_EQ(w().txtName->text(), "山田 花子");
+  EXPECT_NE(w().focusWidget(), w().txtName);
+  EXPECT_FALSE(w().txtName->hasSelectedText());
   launch();
   EXPECT_EQ(result().rfind("予想: 97 分\n結果: 97.1 分\n○", 0), 0U) << result();
 }
