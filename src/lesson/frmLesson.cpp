@@ -134,11 +134,14 @@ frmLesson::frmLesson(Q7App& app, std::string lessonsFolder, std::string resultsF
                                                     cmdRestart, cmdSave, cmdSaveAs, cmdNext}) {
     w->setVisible(false);
   }
-  app_.parameterWindow().beforeOK = [this] { return firstStageOK(); };
+  parameter_ = &app_.parameterWindow();
+  parameter_->beforeOK = [this] { return firstStageOK(); };
   reload();
 }
 
-frmLesson::~frmLesson() { app_.parameterWindow().beforeOK = nullptr; }
+frmLesson::~frmLesson() {
+  if (parameter_) parameter_->beforeOK = nullptr;
+}
 
 void frmLesson::reload() {
   const LessonFolder read = readLessons(lessonsFolder_, lessonPresets(app_.state()));

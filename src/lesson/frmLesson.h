@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -18,6 +19,7 @@
 namespace q7 {
 
 class Q7App;
+class frmParameter;
 
 /// The lesson window: the student picks a lesson and types a name; each
 /// step puts a launch into the first-stage window, takes the prediction
@@ -106,6 +108,8 @@ class frmLesson : public QWidget {
   void addRow(const StepResult& r, int tries, const std::string& found);
 
   Q7App& app_;
+  /// The window whose OK the lesson holds back while a prediction is due.
+  QPointer<frmParameter> parameter_;
   std::string lessonsFolder_;
   std::string resultsFolder_;
   std::vector<Lesson> lessons_;

@@ -437,8 +437,13 @@ LessonFolder readLessons(const std::string& folder, const std::vector<LessonPres
   for (const std::string& name : names) {
     if (endsWith(name, ".shipped.txt")) {
       const std::string edited = name.substr(0, name.size() - 12) + ".txt";
-      out.notices.push_back(name + ": 新しい版の付属レッスンです。先生が書き換えた " + edited +
-                            " はそのまま使われています（新しい版を使うには " + edited + " と置き換えます）");
+      std::string notice = name;
+      notice += ": 新しい版の付属レッスンです。先生が書き換えた ";
+      notice += edited;
+      notice += " はそのまま使われています（新しい版を使うには ";
+      notice += edited;
+      notice += " と置き換えます）";
+      out.notices.push_back(std::move(notice));
       continue;
     }
     std::string bytes;

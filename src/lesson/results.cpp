@@ -66,7 +66,15 @@ FileError saveResults(const std::string& folder, const std::string& name, const 
   const std::string base = name.size() > 4 ? name.substr(0, name.size() - 4) : name;
   const std::string prefix = folder.empty() ? "" : folder + "/";
   for (int n = 1; n <= 1000; ++n) {
-    path = prefix + (n == 1 ? name : base + "_" + std::to_string(n) + ".csv");
+    path = prefix;
+    if (n == 1) {
+      path += name;
+    } else {
+      path += base;
+      path += '_';
+      path += std::to_string(n);
+      path += ".csv";
+    }
     bool exists = false;
     int err = 0;
     const FileError e = writeNewFile(path, bytes, exists, err);
@@ -127,7 +135,10 @@ std::vector<std::string> summarizeResults(const std::vector<ResultsFile>& files,
       const std::string student = at(cName);
       const std::string title = at(cLesson);
       const std::string key = cFile >= 0 && !at(cFile).empty() ? at(cFile) : title;
-      auto [it, added] = here.emplace(student + '\n' + key, rows.size());
+      std::string who = student;
+      who += '\n';
+      who += key;
+      auto [it, added] = here.emplace(std::move(who), rows.size());
       if (added) {
         rows.push_back({student, title, key, f.name, {}});
         if (std::find(lessonOrder.begin(), lessonOrder.end(), key) == lessonOrder.end()) lessonOrder.push_back(key);

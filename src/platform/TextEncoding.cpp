@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
 
 namespace q7 {
@@ -12,7 +13,7 @@ namespace {
 /// incomplete in `from`.
 std::optional<std::string> convert(const char* from, const char* begin, size_t size) {
   iconv_t cd = iconv_open("UTF-8", from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  if (reinterpret_cast<std::intptr_t>(cd) == -1) return std::nullopt;  // its failure value, (iconv_t)-1
   std::string out;
   out.resize(size * 3 / 2 + 16);
   char* in = const_cast<char*>(begin);
