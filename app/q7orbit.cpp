@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,6 +17,9 @@
 #include "elements/standard.h"
 #include "input/para_chk.h"
 #include "input/presets.h"
+#include "lesson/check.h"
+#include "lesson/results.h"
+#include "platform/CsvText.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "state/helpers.h"
@@ -49,6 +53,13 @@ const char* const kHelpJa =
     "                    時間、緯度、経度、高度、速度を CSV で出力\n"
     "  --help            この説明\n"
     "\n"
+    "先生向け（最初のオプションとして）:\n"
+    "  --check-lessons フォルダ [--presets ファイル]\n"
+    "                    レッスンファイルをすべて読み、打上げを飛ばして答えと比べる\n"
+    "                    （プリセットは既定で orbit_pa.csv）。問題があれば終了状態 1\n"
+    "  --summarize 結果ファイル…\n"
+    "                    生徒の結果ファイル（lesson_*.csv）を1つの表（CSV）にして標準出力へ\n"
+    "\n"
     "省略した値はパラメータ画面の既定値です。入力が不正なときはプログラムと同じ\n"
     "メッセージを標準エラーに出し、終了状態 2 で終わります。\n";
 
@@ -59,6 +70,9 @@ const char* const kHelpEn =
     "  --azimuth deg (from east, anticlockwise), --elevation deg;\n"
     "  --json | --csv; --batch PRESETS.csv; --tle FILE; --omm FILE;\n"
     "  --epoch YYYY-MM-DDThh:mm:ssZ; --track SECONDS (CSV: time, lat, lon, alt, speed).\n"
+    "  q7orbit --check-lessons DIR [--presets FILE]: reads every lesson file and flies\n"
+    "  its launches against the answers (exit status 1 on a fault).\n"
+    "  q7orbit --summarize RESULTS.csv...: one class table (CSV) on standard output.\n"
     "Values left out take the first-stage window's defaults. Bad input: the program's\n"
     "own Japanese message on stderr, exit status 2.\n";
 
@@ -109,12 +123,7 @@ std::string jsonString(const std::string& s) {
   return out + "\"";
 }
 
-std::string csvField(const std::string& s) {
-  if (s.find_first_of(",\"\n") == std::string::npos) return s;
-  std::string out = "\"";
-  for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
-}
+std::string csvField(const std::string& s) { return csvCell(s); }
 
 std::string full(double v) { return std::isfinite(v) ? plainNumber(v) : "null"; }
 
@@ -233,9 +242,59 @@ int fail(const std::string& message) {
   return 2;
 }
 
+/// q7orbit --check-lessons DIR [--presets FILE]: the teacher's check of a
+/// lessons folder; 0 when every lesson can be used as it stands.
+int checkLessonsCommand(int argc, char** argv) {
+  if (argc < 3) return fail("使い方: q7orbit --check-lessons フォルダ [--presets ファイル]");
+  const std::string folder = argv[2];
+  std::string presets = "orbit_pa.csv";
+  for (int i = 3; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--presets" && i + 1 < argc) {
+      presets = argv[++i];
+    } else {
+      return fail("不明なオプションです: " + a);
+    }
+  }
+  auto base = std::make_unique<SimState>();
+  startState(*base);
+  readPresets(*base, presets);
+  const LessonCheck c = checkLessonFolder(folder, *base);
+  for (const std::string& line : c.lines) std::cout << line << "\n";
+  return c.ok ? 0 : 1;
+}
+
+/// q7orbit --summarize FILE...: the class table of students' results files
+/// on standard output; files that are not results files are named on
+/// standard error (status 1).
+int summarizeCommand(int argc, char** argv) {
+  if (argc < 3) return fail("使い方: q7orbit --summarize 結果ファイル…");
+  std::vector<ResultsFile> files;
+  std::vector<std::string> errors;
+  for (int i = 2; i < argc; ++i) {
+    ResultsFile f;
+    f.name = argv[i];
+    const FileError e = readBytes(f.name, f.bytes, kResultsMaxBytes);
+    if (e != FileError::None) {
+      errors.push_back(f.name + ": 読めません（" +
+                       std::string(e == FileError::NotFound           ? "ファイルが見つかりません"
+                                   : e == FileError::PermissionDenied ? "読む権限がありません"
+                                                                      : "1 MB を超えているか、ファイルではありません") +
+                       "）");
+      continue;
+    }
+    files.push_back(std::move(f));
+  }
+  for (const std::string& line : summarizeResults(files, errors)) std::cout << line << "\r\n";
+  for (const std::string& e : errors) std::cerr << e << "\n";
+  return errors.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--check-lessons") == 0) return checkLessonsCommand(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--summarize") == 0) return summarizeCommand(argc, argv);
   Options o;
   const std::map<std::string, std::optional<std::string>*> values = {
       {"--lat", &o.lat},       {"--lon", &o.lon},         {"--alt", &o.alt},

@@ -43,15 +43,14 @@ $reason"
 $work/$name
 $reason"
 done
-# The shipped lessons; a teacher's lesson of the same name is kept.
 reason=$(mkdir -p "$work/lessons" 2>&1) ||
   fail "作業フォルダにレッスンのフォルダを作成できません。
 $work/lessons
 $reason"
-# A damaged one (empty, or cut off by a full disk) gets the shipped one beside it.
-for f in "$prefix/share/q7sat/lessons/"*.txt; do
-  [ -e "$f" ] || continue
-  sh "$prefix/lib/q7sat/q7sat-seed.sh" keep "$f" "$work/lessons/$(basename "$f")" >&2 || true
-done
+# The shipped lessons: an unchanged old copy is updated, an edited one kept
+# with the new one beside it, a damaged one (empty, or cut off by a full
+# disk) kept with the shipped one beside it; every copy atomic.
+sh "$prefix/lib/q7sat/q7sat-lessons.sh" "$prefix/share/q7sat/lessons" "$prefix/share/q7sat/lessons.history" \
+  "$work/lessons" >&2 || true
 cd "$work"
 exec "$prefix/lib/q7sat/q7sat"

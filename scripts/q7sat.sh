@@ -40,16 +40,12 @@ build_all() {
 }
 
 seed_work_dir() {
-  mkdir -p "$work/lessons"
-  # Every copy goes through a temporary beside its target (q7sat-seed.sh),
-  # so a full disk leaves no broken file.
   local seed="$here/scripts/q7sat-seed.sh"
-  # The shipped lessons; a teacher's file of the same name is kept, a
-  # damaged one gets the shipped one beside it.
-  for f in "$here"/data/lessons/*.txt; do
-    [ -e "$f" ] || continue
-    sh "$seed" keep "$f" "$work/lessons/$(basename "$f")" >&2
-  done
+  mkdir -p "$work"
+  # The shipped lessons: an unchanged old copy is updated, an edited one kept
+  # with the new one beside it; every copy goes through a temporary beside
+  # its target (q7sat-seed.sh), so a full disk leaves no broken file.
+  sh "$here/scripts/q7sat-lessons.sh" "$here/data/lessons" "$here/data/lessons.history" "$work/lessons" >&2
   # The data files the program reads; a preset file edited by hand is kept,
   # one unchanged since an earlier version is updated.
   if compgen -G "$here/data/*.csv" >/dev/null; then

@@ -155,6 +155,15 @@ void frmParameter::setEntries(const ParameterEntries& e) {
   setTexts(txtVLongitude, e.vlongitude);
 }
 
+void frmParameter::setLaunch(const ParameterEntries& e) {
+  ParameterEntries all = e;
+  all.vlatitude = texts(txtVLatitude);
+  all.vlongitude = texts(txtVLongitude);
+  setEntries(all);
+  chkQV->setChecked(false);
+  chkTLE->setChecked(false);
+}
+
 std::int16_t frmParameter::para_chk() { return q7::para_chk(app_.state(), entries(), app_.dialogs()); }
 
 void frmParameter::chkQV_Click() {
@@ -170,7 +179,10 @@ void frmParameter::cmdConfirm_Click() {
   app_.showViewPoint();
 }
 
-void frmParameter::cmdOK_Click() { app_.firstStageOK(); }
+void frmParameter::cmdOK_Click() {
+  if (beforeOK && !beforeOK()) return;
+  app_.firstStageOK();
+}
 
 void frmParameter::cmdVersion_Click() { app_.showAbout(); }
 

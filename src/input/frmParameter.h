@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,12 @@ class frmParameter : public QDialog {
   ParameterEntries entries() const;
   /// Puts texts into the entry boxes.
   void setEntries(const ParameterEntries& e);
+  /// Puts a whole launch in: the position and first-stage boxes from `e`,
+  /// both check boxes cleared; the view point boxes stay.
+  void setLaunch(const ParameterEntries& e);
+  /// Asked first when OK is pressed: false holds the launch back (the
+  /// guard tells the user why).
+  std::function<bool()> beforeOK;
 
   /// Reads and checks the entries into the state: 0 valid, 1 rejected (its
   /// message shown).

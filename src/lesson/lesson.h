@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +31,24 @@ OrbitOutcome outcomeOf(const SimState& s, int stage, bool collided);
 /// A quantity a lesson asks about, read off an outcome: period_min,
 /// period_h, apogee_km, apogee_alt_km, perigee_alt_km, inclination,
 /// eccentricity, speed, outcome (the texts 落下, 周回, 脱出 as 0, 1, 2).
+/// Period and apogee belong to a closed orbit only; an orbit that meets the
+/// Earth has nothing but its outcome, speed and inclination.
 std::optional<double> quantityOf(const std::string& quantity, const OrbitOutcome& o);
 bool knownQuantity(const std::string& quantity);
+/// The unit a quantity is shown in when the step names none ("分", "km", "").
+std::string quantityUnit(const std::string& quantity);
+/// The quantity's name in the student's words ("周期", "離心率").
+std::string quantityLabel(const std::string& quantity);
+
+/// A preset as a lesson step can name it: its name and the entries it puts
+/// into the first-stage window.
+struct LessonPreset {
+  std::string name;
+  ParameterEntries entries;
+};
+/// The presets read into the state (rows 1..preset_count), as the
+/// first-stage window's list puts them in.
+std::vector<LessonPreset> lessonPresets(const SimState& s);
 
 /// One step of a lesson.
 struct LessonStep {
@@ -39,18 +56,26 @@ struct LessonStep {
   Kind kind = Kind::Predict;
   std::string question;
   std::string quantity;     ///< see quantityOf
-  std::string unit;         ///< shown after the prediction box
+  std::string unit;         ///< shown after the prediction box and the result
   std::vector<std::string> choices;  ///< for the quantity outcome: the words offered
   double target = 0;        ///< Find: the value to reach
   double tolerance = 0;     ///< |result − prediction (or target)| allowed
   int stage = 1;            ///< the stage whose outcome answers the step
-  std::string preset;       ///< launch: a preset's name, or
-  std::optional<ParameterEntries> entries;  ///< launch: the fields
+  std::string preset;       ///< the preset named by the step, if any
+  /// The launch the step puts into the first-stage window: its own, or its
+  /// preset's. The view point boxes are left empty.
+  std::optional<ParameterEntries> entries;
+  /// Half the last shown digit of each launch value (latitude and longitude
+  /// in degrees, altitude, speed, azimuth, elevation): a flight counts as
+  /// this launch when every value agrees to the digits shown.
+  std::array<double, 6> halfDigit{};
   std::string explanation;
-  /// The teacher's expected answer (a number, or one of the choices); the
-  /// shipped lessons are checked against the program with it.
+  /// The teacher's expected answer (a number, or one of the choices).
   std::string answer;
   int line = 0;             ///< where the step begins in its file
+  bool predict() const { return kind == Kind::Predict; }
+  /// A prediction chosen from words rather than typed as a number.
+  bool choice() const { return quantity == "outcome"; }
 };
 
 struct Lesson {
@@ -60,22 +85,53 @@ struct Lesson {
   std::vector<LessonStep> steps;
 };
 
-/// Reads a lesson: "key = value" lines, "[step]" sections, "#" comments.
-/// A fault gives no lesson and `error` "file (行 N): what is wrong".
-std::optional<Lesson> parseLesson(const std::string& text, const std::string& file, std::string& error);
+/// Reads a lesson: "key = value" lines, "[step]" sections, "#" comments,
+/// in UTF-8 (with or without a byte-order mark), UTF-16 with a byte-order
+/// mark or CP932. A fault gives no lesson and `error` "file (行 N): what is
+/// wrong"; a preset a step names must be in `presets`, once.
+std::optional<Lesson> parseLesson(const std::string& bytes, const std::string& file,
+                                  const std::vector<LessonPreset>& presets, std::string& error);
+
+/// Every key a lesson file knows, the header's first.
+const std::vector<std::string>& lessonKeys();
 
 /// Lesson files are short: a longer one is refused.
 inline constexpr size_t kLessonMaxBytes = 64 * 1024;
 
-/// Reads every "*.txt" lesson of a folder, sorted by file name; faults go
-/// to `errors`, one line each, and the other lessons stay usable.
-std::vector<Lesson> readLessons(const std::string& folder, std::vector<std::string>& errors);
+/// What a lessons folder holds.
+struct LessonFolder {
+  std::vector<Lesson> lessons;      ///< sorted by file name
+  std::vector<std::string> errors;  ///< one line per file that cannot be used
+  /// Newer shipped lessons waiting beside one a teacher edited
+  /// ("NAME.shipped.txt", not read as lessons), one line each.
+  std::vector<std::string> notices;
+};
+
+/// Reads every "*.txt" lesson of a folder (those ending in ".shipped.txt"
+/// aside); faults go to `errors`, one line each, and the other lessons stay
+/// usable.
+LessonFolder readLessons(const std::string& folder, const std::vector<LessonPreset>& presets);
+
+/// Whether a flight from `flown` counts as the step's launch: each value
+/// agrees with the step's to the digits the step shows.
+bool sameLaunch(const LessonStep& step, const ParameterEntries& flown);
+
+/// A launch in the lesson files' own words: "lat 30:24:00, lon 130:58:00,
+/// alt 400, speed 7.669, azimuth 0, elevation 0".
+std::string launchText(const ParameterEntries& e);
+
+/// What the student changed from the step's launch, in the window's words
+/// ("速度 7.669、高度 35785"); "変更なし" when nothing.
+std::string launchChanges(const ParameterEntries& from, const ParameterEntries& to);
 
 /// How a step went.
 struct StepResult {
   std::string prediction;  ///< as typed (Find: empty)
   double result = 0;
-  std::string resultText;  ///< the result with its unit or word
+  bool hasValue = false;   ///< the quantity exists for this orbit
+  std::string valueText;   ///< the number as shown ("92.6"), the word ("周回"), or why there is none
+  std::string unit;        ///< the unit of valueText ("" for a word)
+  std::string resultText;  ///< valueText with its unit
   bool within = false;
 };
 
@@ -84,14 +140,7 @@ struct StepResult {
 /// within tolerance.
 StepResult checkStep(const LessonStep& step, const std::string& prediction, const OrbitOutcome& o);
 
-/// The results file for the teacher: BOM, header in Japanese, one row per
-/// step (student, lesson, step, prediction, result, within tolerance, time).
-struct ResultRow {
-  std::string student, lesson;
-  int step = 0;
-  StepResult result;
-  std::string time;  ///< "YYYY-MM-DD hh:mm:ss"
-};
-std::vector<std::string> resultsCsv(const std::vector<ResultRow>& rows);
+/// The prediction as the student sees it confirmed: "92 分", "脱出".
+std::string predictionText(const LessonStep& step, const std::string& prediction);
 
 }  // namespace q7

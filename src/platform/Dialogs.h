@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace q7 {
 
@@ -22,6 +23,15 @@ class Dialogs {
   virtual std::string saveFileName(const std::string& proposed, const std::string& title,
                                    const std::string& filter) = 0;
   virtual void beep() = 0;
+  /// An open-file box for several files in `folder`; the paths chosen, none
+  /// on Cancel.
+  virtual std::vector<std::string> openFileNames(const std::string& folder, const std::string& title,
+                                                 const std::string& filter) {
+    (void)folder;
+    (void)title;
+    (void)filter;
+    return {};
+  }
 };
 
 }  // namespace q7

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -286,6 +287,53 @@ FileError writeBytes(const std::string& path, const std::string& bytes) {
   FileWriter w(path);
   w.write(bytes);
   return w.commit();
+}
+
+FileError writeNewFile(const std::string& path, const std::string& bytes, bool& exists, int& err) {
+  exists = false;
+  err = 0;
+  const int reserved = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (reserved < 0) {
+    err = errno;
+    exists = err == EEXIST;
+    const FileError e = fileErrorFromErrno(err);
+    return e == FileError::None ? FileError::AccessError : e;
+  }
+  ::close(reserved);
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  bool ok = fd >= 0;
+  if (ok) {
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      ok = n > 0;
+      if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok) err = errno;
+    if (::close(fd) != 0 && ok) {
+      ok = false;
+      err = errno;
+    }
+    // Readable as the reserved name would have been (mkstemp makes it private).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ok = ok && ::chmod(temp.c_str(), 0666 & ~mask) == 0;
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+      ok = false;
+      err = errno;
+    }
+  } else {
+    err = errno;
+  }
+  if (!ok) {
+    if (fd >= 0) ::unlink(temp.c_str());
+    ::unlink(path.c_str());
+    const FileError e = fileErrorFromErrno(err);
+    return e == FileError::None || e == FileError::NotFound ? FileError::AccessError : e;
+  }
+  return FileError::None;
 }
 
 FileError deleteFile(const std::string& path) {

@@ -83,6 +83,13 @@ FileError writeLines(const std::string& path, const std::vector<std::string>& li
 /// Returns the failure.
 FileError writeBytes(const std::string& path, const std::string& bytes);
 
+/// Writes a new file that must not exist yet: the name is taken at once (so
+/// two programs never both get it), the bytes go to a temporary file in the
+/// same folder and are renamed onto the name. `exists` when the name was
+/// already taken (nothing written); `err` the errno of a failure (ENOSPC for a
+/// full disk).
+FileError writeNewFile(const std::string& path, const std::string& bytes, bool& exists, int& err);
+
 /// Reads the whole file (at most maxBytes); the failure, AccessError when
 /// larger.
 FileError readBytes(const std::string& path, std::string& bytes, size_t maxBytes);

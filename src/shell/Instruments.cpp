@@ -78,6 +78,10 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
   connect(actLessons, &QAction::triggered, this, &Instruments::showLessons);
   QMenu* learn = bar->addMenu(u8("学習(&L)"));
   learn->addAction(actLessons);
+  actSummary = new QAction(u8("結果の集計(&T)…"), this);
+  actSummary->setObjectName("actSummary");
+  connect(actSummary, &QAction::triggered, this, [this] { summarizeClassResults(app_.dialogs(), resultsFolder); });
+  learn->addAction(actSummary);
   app_.flight().feed().onOrbit([this](const SimState& s, int stage, bool collided) {
     if (lesson_) lesson_->orbitDecided(s, stage, collided);
   });

@@ -55,6 +55,8 @@ class Instruments : public QObject {
   QAction* actSaveLog;
   QAction* actSavePreset;
   QAction* actLessons;
+  /// Reads students' results files into one table for the class.
+  QAction* actSummary;
   std::array<QAction*, TimeWarp::kFactors.size()> actWarp{};
 
  private:

@@ -487,6 +487,16 @@ void Q7App::showBesideTrace(QWidget& window) {
   window.activateWindow();
 }
 
+void Q7App::closeFlight() {
+  if (trace_) trace_->cmdClose_Click();
+}
+
+void Q7App::raiseFlight() {
+  if (!trace_) return;
+  trace_->raise();
+  trace_->activateWindow();
+}
+
 void Q7App::showSatView() {
   showBesideTrace(satViewWindow());
   flight_.setSatViewOpen(true);

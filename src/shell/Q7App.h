@@ -15,6 +15,7 @@
 #include "globe/globe.h"
 #include "input/frmParameter.h"
 #include "input/frmParameter2.h"
+#include "lesson/frmLesson.h"
 #include "trace/frmTrace.h"
 #include "platform/Dialogs.h"
 #include "platform/Launcher.h"
@@ -47,7 +48,8 @@ class Q7App : public ParameterHost,
               public FurtherStageHost,
               public ViewPointHost,
               public IndicatorHost,
-              public TraceHost {
+              public TraceHost,
+              public LessonHost {
  public:
   Q7App(Dialogs& dialogs, const Clock& clock, Launcher& launcher);
   ~Q7App();
@@ -92,11 +94,13 @@ class Q7App : public ParameterHost,
   SimState& state() override { return state_; }
   const SimState& state() const override { return state_; }
   Dialogs& dialogs() override { return dialogs_; }
-  const Clock& clock() const { return clock_; }
+  const Clock& clock() const override { return clock_; }
   Launcher& launcher() { return launcher_; }
 
   // Windows, each built on first touch; an unloaded window starts afresh.
-  frmParameter& parameterWindow();
+  frmParameter& parameterWindow() override;
+  void closeFlight() override;
+  void raiseFlight() override;
   frmVPoint& vpointWindow();
   frmTrace& traceWindow();
   frmSatView& satViewWindow();

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "docs/pdf_text.h"
+#include "input/presets.h"
 #include "lesson/lesson.h"
+#include "lesson/results.h"
+#include "state/start.h"
 
 namespace q7 {
 namespace {
@@ -66,6 +69,26 @@ TEST(PrintedDocuments, EveryCodeBlockRunsAsCopiedFromThePdf) {
   const fs::path work = fs::temp_directory_path() / ("q7docs-" + std::to_string(::getpid()));
   fs::create_directories(work);
   int shells = 0, lessons = 0;
+  SimState s;
+  startState(s);
+  readPresets(s, std::string(Q7_SOURCE_DIR) + "/data/orbit_pa.csv");
+  const std::vector<LessonPreset> presets = lessonPresets(s);
+  const std::string manual = readFile(fs::path(Q7_SOURCE_DIR) / "docs/q7sat.md");
+  // The working folder a teacher's commands run in: the presets, the
+  // shipped lessons and one student's results file.
+  fs::copy_file(fs::path(Q7_SOURCE_DIR) / "data/orbit_pa.csv", work / "orbit_pa.csv");
+  fs::create_directories(work / "lessons");
+  for (const auto& entry : fs::directory_iterator(fs::path(Q7_SOURCE_DIR) / "data/lessons")) {
+    fs::copy_file(entry.path(), work / "lessons" / entry.path().filename());
+  }
+  ResultRow row;
+  row.student = "生徒";
+  row.lesson = "円軌道の速さ";
+  row.file = "1_circular_speed.txt";
+  row.step = 1;
+  std::ofstream results(work / "lesson_20210914-130542.csv", std::ios::binary);
+  for (const std::string& line : resultsCsv({row})) results << line << "\r\n";
+  results.close();
   for (const fs::path& name : kPdfs) {
     const fs::path pdf = fs::path(Q7_DOC_DIR) / name;
     ASSERT_TRUE(fs::exists(pdf)) << pdf;
@@ -73,19 +96,28 @@ TEST(PrintedDocuments, EveryCodeBlockRunsAsCopiedFromThePdf) {
       std::string text;
       for (const std::string& line : block) text += line + "\n";
       if (block.front().rfind("title", 0) == 0) {
-        // A lesson file: the reader takes it whole.
+        // A lesson file: the reader takes it whole, or it is one of the
+        // manual's examples of a mistake, shown with the very message the
+        // reader gives for it.
         std::string error;
-        const std::optional<Lesson> lesson = parseLesson(text, "example.txt", error);
-        EXPECT_TRUE(lesson.has_value()) << name << ": " << error << "\n" << text;
+        const std::optional<Lesson> lesson = parseLesson(text, "例.txt", presets, error);
         if (lesson) {
           EXPECT_FALSE(lesson->steps.empty()) << text;
+        } else {
+          EXPECT_NE(manual.find("読むと：`" + error + "`"), std::string::npos)
+              << name << ": a lesson example the reader refuses, and the manual does not say so: " << error << "\n"
+              << text;
         }
         ++lessons;
       } else if (text.find("q7orbit") != std::string::npos) {
         const ShellRun r = runShell(text, work);
         EXPECT_EQ(r.status, 0) << name << ":\n" << text << "\n" << r.err;
         EXPECT_EQ(r.err, "") << name << ":\n" << text;
-        EXPECT_NE(r.out, "") << name << ":\n" << text;
+        // Its output: on the screen, or in the file it is sent to.
+        std::smatch to;
+        const std::string output =
+            std::regex_search(text, to, std::regex(R"(>\s*(\S+)\s*$)")) ? readFile(work / to[1].str()) : r.out;
+        EXPECT_NE(output, "") << name << ":\n" << text;
         ++shells;
       } else {
         ADD_FAILURE() << name << ": a code block that is neither a lesson nor a q7orbit command:\n" << text;

@@ -9,7 +9,7 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 mkdir -p "$root/bin" "$root/lib/q7sat" "$root/share/q7sat/data"
 cp "$launcher" "$root/bin/q7sat"
-cp "$(dirname "$launcher")/q7sat-presets.sh" "$(dirname "$launcher")/q7sat-seed.sh" "$root/lib/q7sat/"
+cp "$(dirname "$launcher")/q7sat-presets.sh" "$(dirname "$launcher")/q7sat-seed.sh" "$(dirname "$launcher")/q7sat-lessons.sh" "$root/lib/q7sat/"
 printf 'old shipped\n' > "$root/old"
 sha256sum < "$root/old" | cut -d ' ' -f 1 > "$root/share/q7sat/orbit_pa.history"
 printf 'shipped\n' > "$root/share/q7sat/data/orbit_pa.csv"
@@ -17,6 +17,8 @@ printf 'globe\n' > "$root/share/q7sat/data/planets2.csv"
 mkdir -p "$root/share/q7sat/lessons"
 printf 'shipped lesson\n' > "$root/share/q7sat/lessons/1.txt"
 printf 'another\n' > "$root/share/q7sat/lessons/2.txt"
+printf 'old lesson\n' > "$root/old-lesson"
+echo "$(sha256sum < "$root/old-lesson" | cut -d ' ' -f 1)  2.txt" > "$root/share/q7sat/lessons.history"
 # Stand-ins for the program and the message box: they note what they were given.
 cat > "$root/lib/q7sat/q7sat" <<'SH'
 #!/bin/sh
@@ -42,6 +44,7 @@ check "the data files are copied" '[ "$(cat "$work/planets2.csv")" = globe ]'
 check "an edited preset file is kept" '[ "$(cat "$work/orbit_pa.csv")" = edited ]'
 check "the shipped lessons are put in place" '[ "$(cat "$work/lessons/2.txt")" = another ]'
 check "a teacher's lesson of the same name is kept" '[ "$(cat "$work/lessons/1.txt")" = "teacher lesson" ]'
+check "the new shipped lesson waits beside it" '[ "$(cat "$work/lessons/1.shipped.txt")" = "shipped lesson" ]'
 check "no message" '[ ! -e "$root/notice" ]'
 check "the new shipped presets wait beside an edited file" '[ "$(cat "$work/orbit_pa.shipped.csv")" = shipped ]'
 
@@ -50,6 +53,14 @@ cp "$root/old" "$work/orbit_pa.csv"
 HOME="$root/home" Q7SAT_WORK_DIR="$work" "$root/bin/q7sat"
 check "an unchanged old preset file is replaced" '[ "$(cat "$work/orbit_pa.csv")" = shipped ]'
 check "and nothing waits beside it" '[ ! -e "$work/orbit_pa.shipped.csv" ]'
+
+# A lesson unchanged since an earlier version is updated; once the teacher
+# takes the new version, nothing waits beside it.
+cp "$root/old-lesson" "$work/lessons/2.txt"
+cp "$root/share/q7sat/lessons/1.txt" "$work/lessons/1.txt"
+HOME="$root/home" Q7SAT_WORK_DIR="$work" "$root/bin/q7sat"
+check "an unchanged old lesson is replaced" '[ "$(cat "$work/lessons/2.txt")" = another ]'
+check "a lesson like the shipped one has nothing beside it" '[ ! -e "$work/lessons/1.shipped.txt" ]'
 
 # A working directory under a plain file cannot be made, even by root.
 rm -f "$root/started"

@@ -361,8 +361,12 @@ TEST_F(WithInstruments, ALessonFromStartToFinish) {
   ASSERT_FALSE(w->resultsPath().empty());
   const std::string csv = readFile(w->resultsPath());
   EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_NE(csv.find("名前,レッスン,ステップ,予想,結果,許容範囲内,時刻\r\n"), std::string::npos);
-  EXPECT_NE(csv.find("山田 花子,円軌道の速さ,2,90,92.6 分,×,2021-09-14 13:05:42\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("名前,レッスン,ファイル,ステップ,種類,予想,結果,単位,判定,試行回数,見つけた値,打上げ条件,時刻\r\n"),
+            std::string::npos);
+  EXPECT_NE(csv.find("山田 花子,円軌道の速さ,1_circular_speed.txt,2,予想,90,92.6,分,×,1,,\"lat 30:24:00, lon 130:58:00, "
+                     "alt 400, speed 7.669, azimuth 0, elevation 0\",2021-09-14 13:05:42\r\n"),
+            std::string::npos)
+      << csv;
 }
 
 TEST_F(WithInstruments, AMalformedLessonIsNamedAndTheOthersWork) {
@@ -374,7 +378,9 @@ TEST_F(WithInstruments, AMalformedLessonIsNamedAndTheOthersWork) {
   in().showLessons();
   frmLesson* w = in().lessonWindow();
   EXPECT_EQ(w->lstLessons->count(), 1);
-  EXPECT_EQ(w->lblErrors->text(), "読めないレッスン: bad.txt (行 4): quantity「mass」は使えません\n");
+  EXPECT_EQ(w->cmdErrors->text(), "先生へ: 読めないレッスンが 1 件あります");
+  w->cmdErrors->click();
+  EXPECT_EQ(w->txtTeacher->toPlainText(), "bad.txt (行 4): quantity「mass」は使えません\n");
   w->txtName->setText("生徒");
   w->cmdStart_Click();
   w->txtPrediction->setText("97");

@@ -39,6 +39,11 @@ class RecordingDialogs : public Dialogs {
     return saveAnswer;
   }
   void beep() override { ++beeps; }
+  std::vector<std::string> openFileNames(const std::string& folder, const std::string& title,
+                                         const std::string&) override {
+    opens.push_back({folder, MsgIcon::Information, title});
+    return openAnswer;
+  }
 
   std::vector<Message> messages;
   std::vector<Input> inputs;
@@ -48,6 +53,8 @@ class RecordingDialogs : public Dialogs {
   std::vector<Message> saves;  ///< text: the proposed path
   std::string saveAnswer;
   int beeps = 0;
+  std::vector<Message> opens;  ///< text: the folder offered
+  std::vector<std::string> openAnswer;
 };
 
 }  // namespace q7::test

@@ -54,4 +54,14 @@ std::string QtDialogs::saveFileName(const std::string& proposed, const std::stri
 
 void QtDialogs::beep() { QApplication::beep(); }
 
+std::vector<std::string> QtDialogs::openFileNames(const std::string& folder, const std::string& title,
+                                                  const std::string& filter) {
+  std::vector<std::string> out;
+  for (const QString& f : QFileDialog::getOpenFileNames(QApplication::activeWindow(), QString::fromStdString(title),
+                                                        QString::fromStdString(folder), QString::fromStdString(filter))) {
+    out.push_back(f.toStdString());
+  }
+  return out;
+}
+
 }  // namespace q7

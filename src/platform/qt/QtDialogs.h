@@ -16,6 +16,8 @@ class QtDialogs : public Dialogs {
   std::string saveFileName(const std::string& proposed, const std::string& title,
                            const std::string& filter) override;
   void beep() override;
+  std::vector<std::string> openFileNames(const std::string& folder, const std::string& title,
+                                         const std::string& filter) override;
 };
 
 /// A message box with one OK button. Its text is always plain text: some

@@ -1,0 +1,200 @@
+#include "lesson/results.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "platform/CsvText.h"
+#include "platform/TextFile.h"
+
+namespace q7 {
+
+namespace {
+
+std::string joinCells(const std::vector<std::string>& cells) {
+  std::string line;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i != 0) line += ',';
+    line += cells[i];
+  }
+  return line;
+}
+
+std::string failureText(FileError e, int err) {
+  if (err == ENOSPC || err == EDQUOT) return "ディスクがいっぱいです";
+  if (err == EROFS) return "読み取り専用の場所です";
+  switch (e) {
+    case FileError::NotFound: return "フォルダが見つかりません";
+    case FileError::PermissionDenied: return "書き込む権限がありません";
+    default: return "書き込めません";
+  }
+}
+
+}  // namespace
+
+const std::vector<std::string>& resultsColumns() {
+  static const std::vector<std::string> columns = {"名前",     "レッスン", "ファイル",   "ステップ",   "種類",
+                                                   "予想",     "結果",     "単位",       "判定",       "試行回数",
+                                                   "見つけた値", "打上げ条件", "時刻"};
+  return columns;
+}
+
+std::vector<std::string> resultsCsv(const std::vector<ResultRow>& rows) {
+  std::vector<std::string> lines = {"\xEF\xBB\xBF" + joinCells(resultsColumns())};
+  for (const ResultRow& r : rows) {
+    lines.push_back(joinCells({csvCell(r.student), csvCell(r.lesson), csvCell(r.file), std::to_string(r.step),
+                               r.find ? "探す" : "予想", csvCell(r.result.prediction), csvCell(r.result.valueText),
+                               csvCell(r.result.unit), r.result.within ? "○" : "×", std::to_string(r.tries),
+                               csvCell(r.found), csvCell(r.launch), r.time}));
+  }
+  return lines;
+}
+
+std::string resultsFileName(const LocalDateTime& t) {
+  char name[64];
+  std::snprintf(name, sizeof name, "lesson_%04d%02d%02d-%02d%02d%02d.csv", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return name;
+}
+
+FileError saveResults(const std::string& folder, const std::string& name, const std::vector<std::string>& lines,
+                      std::string& path, std::string& message) {
+  std::string bytes;
+  for (const std::string& l : lines) bytes += l + "\r\n";
+  const std::string base = name.size() > 4 ? name.substr(0, name.size() - 4) : name;
+  const std::string prefix = folder.empty() ? "" : folder + "/";
+  for (int n = 1; n <= 1000; ++n) {
+    path = prefix;
+    if (n == 1) {
+      path += name;
+    } else {
+      path += base;
+      path += '_';
+      path += std::to_string(n);
+      path += ".csv";
+    }
+    bool exists = false;
+    int err = 0;
+    const FileError e = writeNewFile(path, bytes, exists, err);
+    if (e == FileError::None) return e;
+    if (exists) continue;
+    message = path + " に結果を保存できませんでした（" + failureText(e, err) + "）。";
+    return e;
+  }
+  message = prefix + name + " と同じ名前のファイルが多すぎて、結果を保存できませんでした。";
+  return FileError::AccessError;
+}
+
+std::vector<std::string> summarizeResults(const std::vector<ResultsFile>& files, std::vector<std::string>& errors) {
+  struct Cell {
+    std::string prediction, result, verdict, tries;
+  };
+  struct Row {
+    std::string student, lesson, key, source;
+    std::map<int, Cell> steps;
+  };
+  std::vector<Row> rows;
+  std::vector<std::string> lessonOrder;  // keys in the order met
+  std::map<std::string, std::string> titles;
+  int maxStep = 0;
+  for (const ResultsFile& f : files) {
+    const std::vector<std::vector<std::string>> table = csvRows(f.bytes);
+    if (table.empty()) {
+      errors.push_back(f.name + ": 空のファイルです");
+      continue;
+    }
+    const std::vector<std::string>& head = table[0];
+    const auto column = [&head](const char* name) {
+      const auto it = std::find(head.begin(), head.end(), name);
+      return it == head.end() ? -1 : static_cast<int>(it - head.begin());
+    };
+    const int cName = column("名前"), cLesson = column("レッスン"), cStep = column("ステップ");
+    const int cFile = column("ファイル"), cPrediction = column("予想"), cResult = column("結果");
+    const int cUnit = column("単位"), cTries = column("試行回数");
+    int cVerdict = column("判定");
+    if (cVerdict < 0) cVerdict = column("許容範囲内");
+    if (cName < 0 || cLesson < 0 || cStep < 0 || cVerdict < 0) {
+      errors.push_back(f.name + " (行 1): レッスンの結果ファイルではありません（名前、レッスン、ステップ、判定の列がありません）");
+      continue;
+    }
+    std::map<std::string, size_t> here;  // student + lesson key → row of this file
+    bool bad = false;
+    for (size_t i = 1; i < table.size() && !bad; ++i) {
+      const std::vector<std::string>& cells = table[i];
+      const auto at = [&cells](int c) { return c >= 0 && static_cast<size_t>(c) < cells.size() ? csvCellText(cells[static_cast<size_t>(c)]) : std::string(); };
+      const std::string stepText = at(cStep);
+      char* end = nullptr;
+      const long step = std::strtol(stepText.c_str(), &end, 10);
+      if (stepText.empty() || *end != '\0' || step < 1 || step > 999) {
+        errors.push_back(f.name + " (行 " + std::to_string(i + 1) + "): ステップが 1 以上の整数ではありません");
+        bad = true;
+        break;
+      }
+      const std::string student = at(cName);
+      const std::string title = at(cLesson);
+      const std::string key = cFile >= 0 && !at(cFile).empty() ? at(cFile) : title;
+      std::string who = student;
+      who += '\n';
+      who += key;
+      auto [it, added] = here.emplace(std::move(who), rows.size());
+      if (added) {
+        rows.push_back({student, title, key, f.name, {}});
+        if (std::find(lessonOrder.begin(), lessonOrder.end(), key) == lessonOrder.end()) lessonOrder.push_back(key);
+        titles.emplace(key, title);
+      }
+      Cell& c = rows[it->second].steps[static_cast<int>(step)];
+      c.prediction = at(cPrediction);
+      c.result = at(cResult);
+      if (cUnit >= 0 && !at(cUnit).empty()) c.result += " " + at(cUnit);
+      c.verdict = at(cVerdict);
+      c.tries = cTries >= 0 ? at(cTries) : "1";
+      maxStep = std::max(maxStep, static_cast<int>(step));
+    }
+    if (bad) rows.resize(rows.size() - here.size());
+  }
+  std::vector<std::string> head = {"名前", "レッスン", "ファイル"};
+  for (int k = 1; k <= maxStep; ++k) {
+    const std::string n = std::to_string(k);
+    for (const char* part : {" 予想", " 結果", " 判定", " 試行回数"}) head.push_back("ステップ" + n + part);
+  }
+  head.push_back("○の数");
+  std::vector<std::string> lines = {"\xEF\xBB\xBF" + joinCells(head)};
+  for (const std::string& key : lessonOrder) {
+    std::vector<const Row*> of;
+    for (const Row& r : rows) {
+      if (r.key == key) of.push_back(&r);
+    }
+    if (of.empty()) continue;
+    std::stable_sort(of.begin(), of.end(), [](const Row* a, const Row* b) { return a->student < b->student; });
+    std::map<int, int> passed;
+    for (const Row* r : of) {
+      std::vector<std::string> cells = {csvCell(r->student), csvCell(r->lesson), csvCell(key)};
+      int total = 0;
+      for (int k = 1; k <= maxStep; ++k) {
+        const auto it = r->steps.find(k);
+        if (it == r->steps.end()) {
+          cells.insert(cells.end(), 4, "");
+          continue;
+        }
+        const Cell& c = it->second;
+        cells.insert(cells.end(), {csvCell(c.prediction), csvCell(c.result), csvCell(c.verdict), csvCell(c.tries)});
+        if (c.verdict == "○") {
+          ++passed[k];
+          ++total;
+        }
+      }
+      cells.push_back(std::to_string(total));
+      lines.push_back(joinCells(cells));
+    }
+    std::vector<std::string> count = {"（○の人数、" + std::to_string(of.size()) + " 人中）", csvCell(titles[key]),
+                                      csvCell(key)};
+    for (int k = 1; k <= maxStep; ++k) count.insert(count.end(), {"", "", std::to_string(passed[k]), ""});
+    count.push_back("");
+    lines.push_back(joinCells(count));
+  }
+  return lines;
+}
+
+}  // namespace q7
