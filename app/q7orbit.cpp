@@ -43,7 +43,8 @@ const char* const kHelpJa =
     "  --batch ファイル  プリセットファイル（orbit_pa.csv の形式）の全プリセットを計算\n"
     "  --tle ファイル    標準の2行軌道要素（TLE）を書き出す\n"
     "  --omm ファイル    CCSDS OMM（XML）を書き出す\n"
-    "  --epoch 日時      元期を指定（例 2021-09-14T04:05:00Z、省略時は現在の UTC）\n"
+    "  --epoch 日時      元期を指定（例 2021-09-14T04:05:00Z、2021-09-14T04:05:00.250Z、\n"
+    "                    省略時は現在の UTC）\n"
     "  --track 秒        プログラムと同じ数値積分で飛行し、1更新（7.18 秒）ごとに\n"
     "                    時間、緯度、経度、高度、速度を CSV で出力\n"
     "  --help            この説明\n"
@@ -217,9 +218,9 @@ std::string json(const Result& r, const std::string& name, const std::optional<S
     << ",\"txtIV\":" << jsonString(r.first.txtIV) << ",\"txtRV\":" << jsonString(r.first.txtRV) << "}";
   if (std_) {
     const StandardElements& e = *std_;
-    char epoch[32];
-    std::snprintf(epoch, sizeof epoch, "%04d-%02d-%02dT%02d:%02d:%02dZ", e.epoch.year, e.epoch.month, e.epoch.day,
-                  e.epoch.hour, e.epoch.minute, e.epoch.second);
+    char epoch[40];
+    std::snprintf(epoch, sizeof epoch, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", e.epoch.year, e.epoch.month,
+                  e.epoch.day, e.epoch.hour, e.epoch.minute, e.epoch.second, e.epoch.millisecond);
     o << ",\"standard\":{\"epoch\":" << jsonString(epoch) << ",\"gmst_deg\":" << full(e.gmst)
       << ",\"raan_deg\":" << full(e.raan) << ",\"arg_perigee_deg\":" << full(e.argPerigee)
       << ",\"mean_anomaly_deg\":" << full(e.meanAnomaly) << ",\"mean_motion_rev_day\":" << full(e.meanMotion) << "}";
@@ -341,7 +342,11 @@ int main(int argc, char** argv) {
     } else {
       std::string failed;
       FileError e = FileError::None;
-      if (!o.tle.empty()) {
+      const std::string refusal = o.tle.empty() ? "" : tleEpochRefusal(standard->epoch, o.tle);
+      if (!refusal.empty()) {
+        std::cerr << refusal << "\n";
+        status = 1;
+      } else if (!o.tle.empty()) {
         e = writeLines(o.tle, standardTleLines(*standard, 1));
         if (e != FileError::None) failed = o.tle;
       }

@@ -20,14 +20,6 @@ double wrap360(double deg) {
   return a;
 }
 
-/// Two-part Julian date of a UTC moment.
-void julianDate(const UtcMoment& t, double& d1, double& d2) {
-  if (eraDtf2d("UTC", t.year, t.month, t.day, t.hour, t.minute, t.second, &d1, &d2) < 0) {
-    d1 = 0;
-    d2 = 0;
-  }
-}
-
 std::string printf8(const char* format, double value) {
   char buf[64];
   std::snprintf(buf, sizeof buf, format, value);
@@ -48,33 +40,93 @@ std::string pad(std::string text, size_t width, bool left) {
 
 }  // namespace
 
+namespace {
+
+/// Days from 1970-01-01 of a Gregorian date (proleptic), any year.
+long long daysFromCivil(long long y, int m, int d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(long long z, int& y, int& m, int& d) {
+  z += 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long long doe = z - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+double secondsOfDay(const UtcMoment& t) {
+  return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.millisecond / 1000.0;
+}
+
+}  // namespace
+
 UtcMoment utcOf(const LocalDateTime& local) {
-  double d1 = 0;
-  double d2 = 0;
-  UtcMoment out;
-  if (eraDtf2d("UTC", local.year, local.month, local.day, local.hour, local.minute, local.second, &d1, &d2) < 0) {
-    return out;
+  const long long local_s = daysFromCivil(local.year, local.month, local.day) * 86400LL + local.hour * 3600LL +
+                            local.minute * 60LL + local.second;
+  const long long utc_s = local_s - local.utcOffsetSeconds;
+  long long days = utc_s / 86400;
+  long long rest = utc_s % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    days -= 1;
   }
-  d2 -= local.utcOffsetSeconds / 86400.0;
-  int ihmsf[4] = {0, 0, 0, 0};
-  if (eraD2dtf("UTC", 0, d1, d2, &out.year, &out.month, &out.day, ihmsf) < 0) return UtcMoment{};
-  out.hour = ihmsf[0];
-  out.minute = ihmsf[1];
-  out.second = ihmsf[2];
+  UtcMoment out;
+  civilFromDays(days, out.year, out.month, out.day);
+  out.hour = static_cast<int>(rest / 3600);
+  out.minute = static_cast<int>(rest / 60 % 60);
+  out.second = static_cast<int>(rest % 60);
+  out.millisecond = local.millisecond;
   return out;
 }
 
 bool parseUtc(const std::string& text, UtcMoment& out) {
-  static const std::regex form(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})Z?)");
+  static const std::regex form(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d{1,3})?Z?)");
   std::smatch m;
   if (!std::regex_match(text, m, form)) return false;
   UtcMoment t{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
+  if (m[7].matched) {
+    std::string digits = m[7].str().substr(1);
+    digits.resize(3, '0');
+    t.millisecond = std::stoi(digits);
+  }
+  if (t.hour > 23 || t.minute > 59 || t.second > 60) return false;
   double d1 = 0;
   double d2 = 0;
-  if (t.hour > 23 || t.minute > 59 || t.second > 59) return false;
-  if (eraDtf2d("UTC", t.year, t.month, t.day, t.hour, t.minute, t.second, &d1, &d2) != 0) return false;
+  // ERFA answers +1 for a year its leap-second table can only guess (before
+  // 1960, or some years after its release): a warning, not a fault. +2 is a
+  // second 60 on a day without a leap second.
+  const int status = eraDtf2d("UTC", t.year, t.month, t.day, t.hour, t.minute, t.second, &d1, &d2);
+  if (status < 0 || (status & 2) != 0) return false;
   out = t;
   return true;
+}
+
+double dayOfYear(const UtcMoment& t) {
+  return static_cast<double>(daysFromCivil(t.year, t.month, t.day) - daysFromCivil(t.year, 1, 1)) + 1 +
+         secondsOfDay(t) / 86400;
+}
+
+void julianDateOf(const UtcMoment& t, double& d1, double& d2) {
+  // 1970-01-01 is JD 2440587.5.
+  d1 = 2440587.5 + static_cast<double>(daysFromCivil(t.year, t.month, t.day));
+  d2 = secondsOfDay(t) / 86400;
+}
+
+std::string tleEpochRefusal(const UtcMoment& epoch, const std::string& file) {
+  if (epoch.year >= 1957 && epoch.year <= 2056) return {};
+  return "元期の年 " + std::to_string(epoch.year) +
+         " は2行軌道要素（TLE）では書けません。TLE の年は下2桁で、1957～2056年として読まれます。" + file +
+         " は保存しません（OMM には書けます）。";
 }
 
 StandardElements standardElements(const SimState& s, const UtcMoment& epoch) {
@@ -82,11 +134,8 @@ StandardElements standardElements(const SimState& s, const UtcMoment& epoch) {
   e.epoch = epoch;
   double d1 = 0;
   double d2 = 0;
-  julianDate(epoch, d1, d2);
-  double y1 = 0;
-  double y2 = 0;
-  eraCal2jd(epoch.year, 1, 1, &y1, &y2);  // modified Julian date of 1 January
-  e.epochYearDay = (d1 - y1) + (d2 - y2) + 1;
+  julianDateOf(epoch, d1, d2);
+  e.epochYearDay = dayOfYear(epoch);
   e.gmst = eraGmst82(d1, d2) * 180 / ERFA_DPI;
   e.inclination = s.inclination;
   e.raan = wrap360(s.node_lon + e.gmst);
@@ -133,8 +182,8 @@ std::vector<std::string> standardTleLines(const StandardElements& e, int stage) 
 std::string ommXml(const StandardElements& e, int stage) {
   const bool first = stage == 1;
   char epoch[40];
-  std::snprintf(epoch, sizeof epoch, "%04d-%02d-%02dT%02d:%02d:%02d.000000", e.epoch.year, e.epoch.month,
-                e.epoch.day, e.epoch.hour, e.epoch.minute, e.epoch.second);
+  std::snprintf(epoch, sizeof epoch, "%04d-%02d-%02dT%02d:%02d:%02d.%03d000", e.epoch.year, e.epoch.month,
+                e.epoch.day, e.epoch.hour, e.epoch.minute, e.epoch.second, e.epoch.millisecond);
   char objectId[16];
   std::snprintf(objectId, sizeof objectId, "%04d-999A", e.epoch.year);
   std::string x;
@@ -168,7 +217,8 @@ std::string ommFileName(int stage) { return stage == 1 ? "Q7SAT_1.omm.xml" : "Q7
 
 FileError writeStandardSets(const StandardElements& e, int stage, const std::string& tlePath,
                             const std::string& ommPath, std::string& failedPath) {
-  FileError err = writeLines(tlePath, standardTleLines(e, stage));
+  FileError err = FileError::None;
+  if (tleEpochRefusal(e.epoch, tlePath).empty()) err = writeLines(tlePath, standardTleLines(e, stage));
   if (err != FileError::None) {
     failedPath = tlePath;
     return err;

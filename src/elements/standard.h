@@ -8,7 +8,7 @@
 
 namespace q7 {
 
-/// A moment in UTC, to the second.
+/// A moment in UTC, to the millisecond. second is 60 only inside a leap second.
 struct UtcMoment {
   int year = 2000;
   int month = 1;
@@ -16,14 +16,28 @@ struct UtcMoment {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  int millisecond = 0;
 };
 
 /// The clock's local time turned into UTC with the clock's own offset.
 UtcMoment utcOf(const LocalDateTime& local);
 
-/// Reads "YYYY-MM-DDThh:mm:ssZ" (the Z may be left out); false when the text
-/// is not such a moment.
+/// Reads "YYYY-MM-DDThh:mm:ss[.fff]Z" (the Z may be left out); false when
+/// the text is not such a moment. Years far from today are taken (the table
+/// of leap seconds only guesses them); 23:59:60 only on a day that ends with
+/// a leap second.
 bool parseUtc(const std::string& text, UtcMoment& out);
+
+/// Day of the year from the UTC fields, 1.0 at 1 January 00:00: every day
+/// counts 86400 s, so a moment of a leap-second day keeps its clock reading.
+double dayOfYear(const UtcMoment& t);
+
+/// Julian date (UTC fields, days of 86400 s) as two parts for ERFA.
+void julianDateOf(const UtcMoment& t, double& d1, double& d2);
+
+/// Why a two-line set cannot carry this epoch ("" when it can): its year has
+/// two digits, read as 1957..2056.
+std::string tleEpochRefusal(const UtcMoment& epoch, const std::string& file);
 
 /// The elements of a closed orbit as the standard element sets carry them:
 /// the orbit of the stage's start, given as SGP4 mean elements in the TEME
@@ -66,8 +80,9 @@ std::string ommXml(const StandardElements& e, int stage);
 std::string standardTleFileName(int stage);
 std::string ommFileName(int stage);
 
-/// Writes both standard sets of a stage (temporary file, then rename).
-/// Returns the first failure and, in `failedPath`, the file it concerns.
+/// Writes both standard sets of a stage (temporary file, then rename); the
+/// two-line set only when tleEpochRefusal allows it. Returns the first
+/// failure and, in `failedPath`, the file it concerns.
 FileError writeStandardSets(const StandardElements& e, int stage, const std::string& tlePath,
                             const std::string& ommPath, std::string& failedPath);
 

@@ -444,6 +444,8 @@ void Q7App::writeElementSet(int stage) {
   }
   // Beside it, the same orbit in the standard forms tracking programs read.
   const StandardElements standard = standardElements(state_, utcOf(clock_.now()));
+  const std::string refusal = tleEpochRefusal(standard.epoch, standardTleFileName(stage));
+  if (!refusal.empty()) dialogs_.message(refusal, MsgIcon::Information, "information");
   std::string failed;
   const FileError s = writeStandardSets(standard, stage, inFolder(standardTleFileName(stage)),
                                         inFolder(ommFileName(stage)), failed);

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -53,6 +55,42 @@ TEST(StandardTle, UtcOfTheLocalClock) {
   for (const char* bad : {"2021-09-14 04:05:00", "2021-13-01T00:00:00Z", "2021-02-30T00:00:00Z", "x"}) {
     EXPECT_FALSE(parseUtc(bad, t)) << bad;
   }
+}
+
+TEST(StandardTle, EpochFromTheUtcFields) {
+  // Day of the year by hand: 2027-01-15 is day 15; 2035-03-01 is 31 + 28 + 1
+  // = 60; 2056 is a leap year, so 31 December is day 366; 2016-12-31 ends
+  // with a leap second, and its noon is still half a day in (a day of 86401 s
+  // would put it 0.5 s early); 14700.5 s into 2021-09-14 (day 257) is
+  // 257 + 14700.5 / 86400.
+  struct Case {
+    const char* text;
+    double day;
+  };
+  const Case cases[] = {
+      {"2027-01-15T00:00:00Z", 15.0},          {"2035-03-01T06:00:00Z", 60.25},
+      {"2056-12-31T18:00:00Z", 366.75},        {"2016-12-31T12:00:00Z", 366.5},
+      {"2021-09-14T04:05:00.5Z", 257 + 14700.5 / 86400}, {"2016-12-31T23:59:60Z", 367.0},
+  };
+  for (const Case& c : cases) {
+    UtcMoment t;
+    ASSERT_TRUE(parseUtc(c.text, t)) << c.text;
+    EXPECT_NEAR(dayOfYear(t), c.day, 1e-9) << c.text;  // 1e-9 day = 86 µs
+  }
+  UtcMoment t;
+  EXPECT_FALSE(parseUtc("2021-12-31T23:59:60Z", t));  // no leap second that day
+  EXPECT_FALSE(parseUtc("2021-09-14T04:05:00.5000Z", t));
+  // The clock's milliseconds go into the epoch.
+  EXPECT_EQ(utcOf({2021, 9, 14, 13, 5, 42, 9 * 3600, 250}).millisecond, 250);
+}
+
+TEST(StandardTle, YearsATwoLineSetCannotCarry) {
+  EXPECT_EQ(tleEpochRefusal({1957, 10, 4, 19, 28, 34}, "a.tle"), "");
+  EXPECT_EQ(tleEpochRefusal({2056, 12, 31, 23, 59, 59}, "a.tle"), "");
+  EXPECT_EQ(tleEpochRefusal({2057, 1, 1, 0, 0, 0}, "a.tle"),
+            "元期の年 2057 は2行軌道要素（TLE）では書けません。TLE の年は下2桁で、1957～2056年として読まれます。"
+            "a.tle は保存しません（OMM には書けます）。");
+  EXPECT_NE(tleEpochRefusal({1956, 12, 31, 0, 0, 0}, "a.tle"), "");
 }
 
 class Standard : public ::testing::Test {
@@ -187,6 +225,48 @@ TEST(Q7Orbit, PrintsWhatTheTraceWindowShows) {
     const auto [out, status] = q7orbit(c.args);
     EXPECT_EQ(status, c.status) << c.args;
     EXPECT_NE(out.find(c.expected), std::string::npos) << c.args << "\n" << out;
+  }
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Q7Orbit, EpochsFarFromTodayAndTheTwoDigitYear) {
+  struct Case {
+    const char* epoch;
+    int status;
+    const char* tleEpoch;  // columns 19..32 of line 1, "" when no TLE is written
+    const char* ommEpoch;
+  };
+  // Days of the year by hand as in EpochFromTheUtcFields.
+  const Case cases[] = {
+      {"2027-01-15T00:00:00Z", 0, "27015.00000000", "2027-01-15T00:00:00.000000"},
+      {"2035-03-01T06:00:00Z", 0, "35060.25000000", "2035-03-01T06:00:00.000000"},
+      {"2056-12-31T18:00:00Z", 0, "56366.75000000", "2056-12-31T18:00:00.000000"},
+      {"2016-12-31T12:00:00Z", 0, "16366.50000000", "2016-12-31T12:00:00.000000"},
+      {"2021-09-14T04:05:00.500Z", 0, "21257.17014468", "2021-09-14T04:05:00.500000"},
+      {"2057-01-01T00:00:00Z", 1, "", "2057-01-01T00:00:00.000000"},
+  };
+  const std::string dir = ::testing::TempDir();
+  for (const Case& c : cases) {
+    const std::string tle = dir + "q7epoch.tle";
+    const std::string omm = dir + "q7epoch.omm.xml";
+    std::remove(tle.c_str());
+    std::remove(omm.c_str());
+    const auto [out, status] =
+        q7orbit("--alt 400 --speed 7.67 --elevation 0 --epoch " + std::string(c.epoch) + " --tle " + tle + " --omm " + omm);
+    EXPECT_EQ(status, c.status) << c.epoch << "\n" << out;
+    const std::string lines = fileText(tle);
+    if (*c.tleEpoch != '\0') {
+      ASSERT_GT(lines.size(), 40U) << c.epoch << "\n" << out;
+      EXPECT_EQ(lines.substr(lines.find("\n1 ") + 19, 14), c.tleEpoch);
+    } else {
+      EXPECT_EQ(lines, "") << c.epoch;
+      EXPECT_NE(out.find("元期の年 2057 は2行軌道要素（TLE）では書けません。"), std::string::npos) << out;
+    }
+    EXPECT_NE(fileText(omm).find(std::string("<EPOCH>") + c.ommEpoch + "</EPOCH>"), std::string::npos) << c.epoch;
   }
 }
 
