@@ -3,6 +3,7 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -129,6 +130,84 @@ std::string tleEpochRefusal(const UtcMoment& epoch, const std::string& file) {
          " は保存しません（OMM には書けます）。";
 }
 
+StateVector startVector(const SimState& s, double gmstDeg) {
+  const double rad = ERFA_DPI / 180;
+  const double lat = s.site_lat * rad;
+  const double lon = (s.site_lon - s.stage_earth_angle + gmstDeg) * rad;
+  const std::array<double, 3> up = {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+  const std::array<double, 3> east = {-std::sin(lon), std::cos(lon), 0};
+  const std::array<double, 3> north = {-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon), std::cos(lat)};
+  const double az = s.launch_azimuth * rad;
+  const double el = s.launch_elevation * rad;
+  const double ve = s.launch_speed * std::cos(el) * std::cos(az);
+  const double vn = s.launch_speed * std::cos(el) * std::sin(az);
+  const double vu = s.launch_speed * std::sin(el);
+  StateVector x;
+  for (size_t k = 0; k < 3; ++k) {
+    x.r[k] = s.start_radius * up[k];
+    x.v[k] = ve * east[k] + vn * north[k] + vu * up[k];
+  }
+  return x;
+}
+
+namespace {
+
+using Vec = std::array<double, 3>;
+double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec cross(const Vec& a, const Vec& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double norm(const Vec& a) { return std::sqrt(dot(a, a)); }
+
+/// Angle (rad) from unit vector `from` to `to`, counted about the unit normal `n`.
+double angleAbout(const Vec& from, const Vec& to, const Vec& n) {
+  return std::atan2(dot(cross(from, to), n), dot(from, to));
+}
+
+}  // namespace
+
+KeplerElements keplerElements(const StateVector& x, double gm) {
+  const double deg = 180 / ERFA_DPI;
+  const double r = norm(x.r);
+  const double v2 = dot(x.v, x.v);
+  const Vec h = cross(x.r, x.v);
+  const double hn = norm(h);
+  const Vec w = {h[0] / hn, h[1] / hn, h[2] / hn};
+  KeplerElements k;
+  k.semiMajor = 1 / (2 / r - v2 / gm);
+  const double rv = dot(x.r, x.v);
+  Vec ev{};
+  for (size_t i = 0; i < 3; ++i) ev[i] = ((v2 - gm / r) * x.r[i] - rv * x.v[i]) / gm;
+  k.eccentricity = norm(ev);
+  k.inclination = std::acos(std::clamp(w[2], -1.0, 1.0)) * deg;
+  // The node: where the plane crosses the equator going north. In the
+  // equator itself there is none; +x stands in for it.
+  const Vec n = {-h[1], h[0], 0};
+  const double nn = norm(n);
+  Vec node = {1, 0, 0};
+  if (nn > 1e-12 * hn) {
+    node = {n[0] / nn, n[1] / nn, 0};
+    k.raan = wrap360(std::atan2(node[1], node[0]) * deg);
+  }
+  const Vec rhat = {x.r[0] / r, x.r[1] / r, x.r[2] / r};
+  const double u = angleAbout(node, rhat, w);  // argument of latitude
+  if (k.eccentricity > 1e-12) {
+    const Vec ehat = {ev[0] / k.eccentricity, ev[1] / k.eccentricity, ev[2] / k.eccentricity};
+    k.argPerigee = wrap360(angleAbout(node, ehat, w) * deg);
+    k.trueAnomaly = wrap360(angleAbout(ehat, rhat, w) * deg);
+  } else {
+    k.trueAnomaly = wrap360(u * deg);
+  }
+  return k;
+}
+
+double meanAnomalyOf(double eccentricity, double trueAnomalyDeg) {
+  const double nu = trueAnomalyDeg * ERFA_DPI / 180;
+  const double E = 2 * std::atan2(std::sqrt(1 - eccentricity) * std::sin(nu / 2),
+                                  std::sqrt(1 + eccentricity) * std::cos(nu / 2));
+  return wrap360((E - eccentricity * std::sin(E)) * 180 / ERFA_DPI);
+}
+
 StandardElements standardElements(const SimState& s, const UtcMoment& epoch) {
   StandardElements e;
   e.epoch = epoch;
@@ -137,13 +216,12 @@ StandardElements standardElements(const SimState& s, const UtcMoment& epoch) {
   julianDateOf(epoch, d1, d2);
   e.epochYearDay = dayOfYear(epoch);
   e.gmst = eraGmst82(d1, d2) * 180 / ERFA_DPI;
-  e.inclination = s.inclination;
-  e.raan = wrap360(s.node_lon + e.gmst);
-  e.eccentricity = s.eccentricity;
-  const double nu = s.start_anomaly * ERFA_DPI / 180;
-  e.argPerigee = wrap360(s.perigee_arg - s.start_anomaly);
-  const double E = 2 * std::atan(std::sqrt((1 - s.eccentricity) / (1 + s.eccentricity)) * std::tan(nu / 2));
-  e.meanAnomaly = wrap360((E - s.eccentricity * std::sin(E)) * 180 / ERFA_DPI);
+  const KeplerElements k = keplerElements(startVector(s, e.gmst), s.gm);
+  e.inclination = k.inclination;
+  e.raan = k.raan;
+  e.eccentricity = k.eccentricity;
+  e.argPerigee = k.argPerigee;
+  e.meanAnomaly = meanAnomalyOf(k.eccentricity, k.trueAnomaly);
   e.meanMotion = 86400 / s.period;
   return e;
 }

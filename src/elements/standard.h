@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -54,12 +55,41 @@ struct StandardElements {
   double meanMotion = 0;    ///< revolutions per day
 };
 
-/// From the state of a stage with a closed orbit: right ascension = the node
-/// longitude on the Earth at the stage start + GMST at the epoch (sidereal
-/// time and Julian dates from ERFA, UT1 taken as UTC); argument of perigee =
-/// the angle from the node to the start point − its true anomaly; mean
-/// anomaly from that true anomaly through the eccentric anomaly; mean motion
-/// from the period.
+/// Position (km) and velocity (km/s) in an Earth-centred non-rotating frame
+/// (z to the north pole).
+struct StateVector {
+  std::array<double, 3> r{};
+  std::array<double, 3> v{};
+};
+
+/// The start of a stage in the TEME frame of the epoch: the start point on
+/// the Earth as it stands at the stage start (site latitude, longitude less
+/// the Earth's turn up to the stage), turned by the sidereal angle `gmstDeg`,
+/// and the velocity the stage flies (speed, azimuth from east, elevation,
+/// the Earth's turn already added).
+StateVector startVector(const SimState& s, double gmstDeg);
+
+/// Osculating two-body elements, angles in deg.
+struct KeplerElements {
+  double semiMajor = 0;  ///< km
+  double eccentricity = 0;
+  double inclination = 0;
+  double raan = 0;        ///< 0..360; 0 when the orbit lies in the equator
+  double argPerigee = 0;  ///< 0..360; from the node, or from +x in the equator; 0 for a circle
+  double trueAnomaly = 0; ///< 0..360
+};
+
+/// Elements of a closed orbit from position and velocity, gm in km³/s².
+/// Equatorial orbits (no node) count the angles from +x in the direction of
+/// flight, circular ones from the node.
+KeplerElements keplerElements(const StateVector& x, double gm);
+
+/// Mean anomaly (deg, 0..360) of a true anomaly (deg) on an ellipse.
+double meanAnomalyOf(double eccentricity, double trueAnomalyDeg);
+
+/// From the state of a stage with a closed orbit: the elements of its start
+/// point and velocity in the TEME frame (sidereal time and Julian dates from
+/// ERFA, UT1 taken as UTC); mean motion from the period.
 StandardElements standardElements(const SimState& s, const UtcMoment& epoch);
 
 /// Name line and the two lines of a standard two-line element set, with

@@ -132,21 +132,70 @@ TEST_F(Standard, SiderealAngleAndNodeInTheSky) {
   EXPECT_NEAR(e.meanAnomaly, 0, kDegTol);
 }
 
-TEST_F(Standard, MeanAnomalyFromTheTrueAnomaly) {
+TEST(StandardTle, MeanAnomalyFromTheTrueAnomaly) {
   // e 0.5 and a true anomaly of 90°: tan(E/2) = √(1/3)·tan 45°, so E = 60°,
   // and M = E − e·sin E = 1.047198 − 0.433013 rad = 35.1886°.
-  s.inclination = 30;
-  s.node_lon = 10;
-  s.eccentricity = 0.5;
-  s.start_anomaly = 90;
-  s.perigee_arg = 100;
-  s.period = 7200;
-  const StandardElements e = standardElements(s, {2021, 1, 1, 0, 0, 0});
-  EXPECT_NEAR(e.meanAnomaly, (M_PI / 3 - 0.5 * std::sin(M_PI / 3)) * 180 / M_PI, 1e-9);
-  EXPECT_NEAR(e.argPerigee, 10, kDegTol);
-  // Started at the apogee: M = 180°.
-  s.start_anomaly = 180;
-  EXPECT_NEAR(standardElements(s, {2021, 1, 1, 0, 0, 0}).meanAnomaly, 180, 1e-9);
+  EXPECT_NEAR(meanAnomalyOf(0.5, 90), (M_PI / 3 - 0.5 * std::sin(M_PI / 3)) * 180 / M_PI, 1e-9);
+  // At the apogee M = 180°, at the perigee 0, and past the apogee M > 180°.
+  EXPECT_NEAR(meanAnomalyOf(0.5, 180), 180, 1e-9);
+  EXPECT_NEAR(meanAnomalyOf(0.5, 0), 0, 1e-9);
+  EXPECT_NEAR(meanAnomalyOf(0.5, 270), 360 - (M_PI / 3 - 0.5 * std::sin(M_PI / 3)) * 180 / M_PI, 1e-9);
+}
+
+TEST_F(Standard, ElementsPutTheSatelliteAtItsStartWithItsVelocity) {
+  // Launches from above the ground (no turn of the Earth added), so the
+  // velocity is the one entered. The written elements are turned back into
+  // position and velocity with the textbook route (Kepler's equation by
+  // Newton's method, perifocal frame, rotations by ω, i and Ω) and must give
+  // the start point on the Earth turned by the sidereal angle, and the
+  // velocity east/north/up as entered: at the equator westward (azimuth 180)
+  // and eastward (azimuth 360), where the node is not defined.
+  struct Case {
+    double lat, lon, alt, speed, az, el;
+  };
+  const Case cases[] = {
+      {0, 137, 400, 7.8, 180, 0},    {0, 137, 400, 7.8, 360, 0},    {0, -60, 300, 9.5, 180, 0},
+      {0, 10, 300, 9.5, 0, 0},       {0, 10, 300, 9.5, 360, 5},     {35, 137, 400, 7.8, 30, 0},
+      {-20, 10, 200, 8, 200, 10},    {30.4, 130.97, 250, 10.195, 0, 0}, {0, 0, 500, 7.6, 90, 0},
+      {60, -100, 800, 7.4, 270, -3}, {0, 45, 400, 7.7, 179.99, 0},
+  };
+  for (const Case& c : cases) {
+    launch(c.lat, c.lon, c.alt, c.speed, c.az, c.el);
+    ASSERT_LT(s.eccentricity, 1);
+    const StandardElements e = standardElements(s, {2021, 9, 14, 4, 5, 0});
+    const double rad = M_PI / 180;
+    const double n = e.meanMotion * 2 * M_PI / 86400;  // rad/s
+    const double a = std::cbrt(s.gm / (n * n));
+    const double ecc = e.eccentricity;
+    const double M = e.meanAnomaly * rad;
+    double E = M;
+    for (int k = 0; k < 50; ++k) E -= (E - ecc * std::sin(E) - M) / (1 - ecc * std::cos(E));
+    const double nu = 2 * std::atan2(std::sqrt(1 + ecc) * std::sin(E / 2), std::sqrt(1 - ecc) * std::cos(E / 2));
+    const double r = a * (1 - ecc * std::cos(E));
+    const double p = a * (1 - ecc * ecc);
+    const double P[3] = {r * std::cos(nu), r * std::sin(nu), 0};
+    const double V[3] = {-std::sqrt(s.gm / p) * std::sin(nu), std::sqrt(s.gm / p) * (ecc + std::cos(nu)), 0};
+    const double O = e.raan * rad, I = e.inclination * rad, W = e.argPerigee * rad;
+    const double R[3][3] = {
+        {std::cos(O) * std::cos(W) - std::sin(O) * std::sin(W) * std::cos(I),
+         -std::cos(O) * std::sin(W) - std::sin(O) * std::cos(W) * std::cos(I), 0},
+        {std::sin(O) * std::cos(W) + std::cos(O) * std::sin(W) * std::cos(I),
+         -std::sin(O) * std::sin(W) + std::cos(O) * std::cos(W) * std::cos(I), 0},
+        {std::sin(W) * std::sin(I), std::cos(W) * std::sin(I), 0}};
+    const double phi = c.lat * rad, lam = (c.lon + e.gmst) * rad;
+    const double up[3] = {std::cos(phi) * std::cos(lam), std::cos(phi) * std::sin(lam), std::sin(phi)};
+    const double east[3] = {-std::sin(lam), std::cos(lam), 0};
+    const double north[3] = {-std::sin(phi) * std::cos(lam), -std::sin(phi) * std::sin(lam), std::cos(phi)};
+    const double az = c.az * rad, el = c.el * rad;
+    for (int k = 0; k < 3; ++k) {
+      const double pos = R[k][0] * P[0] + R[k][1] * P[1];
+      const double vel = R[k][0] * V[0] + R[k][1] * V[1];
+      const double wantVel = c.speed * (std::cos(el) * std::cos(az) * east[k] +
+                                        std::cos(el) * std::sin(az) * north[k] + std::sin(el) * up[k]);
+      EXPECT_NEAR(pos, (s.earth_radius + c.alt) * up[k], 1e-6) << c.lat << " " << c.az << " axis " << k;  // km
+      EXPECT_NEAR(vel, wantVel, 1e-9) << c.lat << " " << c.az << " axis " << k;                          // km/s
+    }
+  }
 }
 
 TEST_F(Standard, TleColumnsAndOmmFields) {
