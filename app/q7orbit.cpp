@@ -1,6 +1,7 @@
 // q7orbit: the orbits of Q7 SAT without windows, for worksheets, answer keys
 // and scripts. It runs the program's own computation: the same checks and
 // messages, the same elements and texts, the same integrator.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -50,7 +51,11 @@ const char* const kHelpJa =
     "  --help            この説明\n"
     "\n"
     "省略した値はパラメータ画面の既定値です。入力が不正なときはプログラムと同じ\n"
-    "メッセージを標準エラーに出し、終了状態 2 で終わります。\n";
+    "メッセージを標準エラーに出し、終了状態 2 で終わります。\n"
+    "--batch と組み合わせられるのは --json か --csv だけです。--track の出力は\n"
+    "それだけの CSV で、--json、--csv とは組み合わせられません。値が「--」で始まる\n"
+    "ファイル名は ./--名前 のように書きます。ファイルや標準出力に書けなかったときは\n"
+    "終了状態 1 です。\n";
 
 const char* const kHelpEn =
     "Usage: q7orbit [options]\n"
@@ -60,7 +65,12 @@ const char* const kHelpEn =
     "  --json | --csv; --batch PRESETS.csv; --tle FILE; --omm FILE;\n"
     "  --epoch YYYY-MM-DDThh:mm:ssZ; --track SECONDS (CSV: time, lat, lon, alt, speed).\n"
     "Values left out take the first-stage window's defaults. Bad input: the program's\n"
-    "own Japanese message on stderr, exit status 2.\n";
+    "own Japanese message on stderr, exit status 2. --batch combines only with --json or\n"
+    "--csv; --track prints its own CSV and combines with neither. A file or standard\n"
+    "output that cannot be written: exit status 1.\n";
+
+/// km/s, the speed of light.
+constexpr double kMaxSpeed = 299792.458;
 
 /// Collects the messages the computation shows.
 class Messages : public Dialogs {
@@ -236,42 +246,66 @@ int fail(const std::string& message) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+/// Whether a word on the command line is an option rather than a value.
+/// Negative numbers ("-20") are values.
+static bool isOption(const std::string& word) { return word.size() > 2 && word[0] == '-' && word[1] == '-'; }
+
+static int run(int argc, char** argv) {
   Options o;
   const std::map<std::string, std::optional<std::string>*> values = {
       {"--lat", &o.lat},       {"--lon", &o.lon},         {"--alt", &o.alt},
       {"--speed", &o.speed},   {"--azimuth", &o.azimuth}, {"--elevation", &o.elevation}};
+  const std::map<std::string, std::string*> texts = {
+      {"--batch", &o.batch}, {"--tle", &o.tle}, {"--omm", &o.omm}, {"--epoch", &o.epoch}};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool hasValue = i + 1 < argc;
     if (a == "--help" || a == "-h") {
       std::cout << kHelpJa << "\n" << kHelpEn;
       return 0;
     }
     if (a == "--json") {
       o.json = true;
-    } else if (a == "--csv") {
+      continue;
+    }
+    if (a == "--csv") {
       o.csv = true;
-    } else if (values.count(a) != 0 && hasValue) {
-      *values.at(a) = argv[++i];
-    } else if (a == "--batch" && hasValue) {
-      o.batch = argv[++i];
-    } else if (a == "--tle" && hasValue) {
-      o.tle = argv[++i];
-    } else if (a == "--omm" && hasValue) {
-      o.omm = argv[++i];
-    } else if (a == "--epoch" && hasValue) {
-      o.epoch = argv[++i];
-    } else if (a == "--track" && hasValue) {
-      const std::string t = argv[++i];
-      if (!isNumeric(t) || leadingNumber(t) < 0) return fail("時間(--track)が不正です。");
-      o.track = leadingNumber(t);
-    } else {
+      continue;
+    }
+    if (values.count(a) == 0 && texts.count(a) == 0 && a != "--track") {
       std::cerr << "不明なオプションです: " << a << "\n\n" << kHelpJa;
       return 2;
     }
+    // A value never starts with "--": "--tle --json" lacks the file name.
+    if (i + 1 >= argc || isOption(argv[i + 1]) || std::string(argv[i + 1]).empty()) {
+      return fail(a + " の値がありません。");
+    }
+    const std::string value = argv[++i];
+    if (values.count(a) != 0) {
+      *values.at(a) = value;
+    } else if (texts.count(a) != 0) {
+      *texts.at(a) = value;
+    } else {
+      if (!isNumeric(value) || !(leadingNumber(value) >= 0) || !std::isfinite(leadingNumber(value))) {
+        return fail("時間(--track)が不正です。");
+      }
+      o.track = leadingNumber(value);
+    }
   }
   if (o.json && o.csv) return fail("--json と --csv は同時に指定できません。");
+  // One stream holds one table.
+  if (o.track && o.json) return fail("--json と --track は同時に指定できません。");
+  if (o.track && o.csv) return fail("--csv と --track は同時に指定できません。");
+  if (!o.batch.empty()) {
+    // A batch computes the presets' own launches and writes no files.
+    const std::pair<bool, const char*> alone[] = {
+        {!o.tle.empty(), "--tle"},        {!o.omm.empty(), "--omm"},      {!o.epoch.empty(), "--epoch"},
+        {o.track.has_value(), "--track"}, {o.lat.has_value(), "--lat"},   {o.lon.has_value(), "--lon"},
+        {o.alt.has_value(), "--alt"},     {o.speed.has_value(), "--speed"}, {o.azimuth.has_value(), "--azimuth"},
+        {o.elevation.has_value(), "--elevation"}};
+    for (const auto& [given, name] : alone) {
+      if (given) return fail(std::string("--batch と ") + name + " は同時に指定できません。");
+    }
+  }
 
   UtcMoment epoch;
   if (!o.epoch.empty()) {
@@ -286,7 +320,14 @@ int main(int argc, char** argv) {
   if (o.lat) entries.latitude = dms(*o.lat);
   if (o.lon) entries.longitude = dms(*o.lon);
   if (o.alt) entries.altitude = *o.alt;
-  if (o.speed) entries.velocity = *o.speed;
+  if (o.speed) {
+    // Beyond the speed of light the numbers of the flight overflow long
+    // before they mean anything.
+    if (isNumeric(*o.speed) && std::fabs(leadingNumber(*o.speed)) > kMaxSpeed) {
+      return fail("速度(第一段)が大きすぎます。光速（299792.458 km/s）以下にしてください。");
+    }
+    entries.velocity = *o.speed;
+  }
   if (o.azimuth) entries.azimuth = *o.azimuth;
   if (o.elevation) entries.elevation = *o.elevation;
 
@@ -296,25 +337,30 @@ int main(int argc, char** argv) {
       return fail(o.batch + " を読めません。(" + std::to_string(errorNumber(reader.error())) + ": " +
                   describe(reader.error()) + ")");
     }
-    readPresets(base, reader);
     if (o.csv) std::cout << kCsvHeader << "\n";
     if (o.json) std::cout << "[";
     int status = 0;
-    for (int item = 0; item < base.preset_count; ++item) {
-      const std::string name = base.presets[static_cast<size_t>(item + 1)][0];
-      const Result r = compute(base, choosePreset(base, item, initTexts(base).parameter));
-      if (!r.valid) {
-        std::cerr << name << ": " << r.error << "\n";
-        status = 2;
-        continue;
-      }
-      if (o.json) {
-        std::cout << (item ? ",\n" : "\n") << json(r, name, std::nullopt);
-      } else if (o.csv) {
-        printCsvRow(r, name);
-      } else {
-        printText(r, name);
-        std::cout << "\n";
+    bool first = true;
+    // The program lists 30 presets at a time; the batch reads on to the end.
+    while (!reader.atEnd()) {
+      readPresets(base, reader);
+      for (int item = 0; item < base.preset_count; ++item) {
+        const std::string name = base.presets[static_cast<size_t>(item + 1)][0];
+        const Result r = compute(base, choosePreset(base, item, initTexts(base).parameter));
+        if (!r.valid) {
+          std::cerr << name << ": " << r.error << "\n";
+          status = 2;
+          continue;
+        }
+        if (o.json) {
+          std::cout << (first ? "\n" : ",\n") << json(r, name, std::nullopt);
+        } else if (o.csv) {
+          printCsvRow(r, name);
+        } else {
+          printText(r, name);
+          std::cout << "\n";
+        }
+        first = false;
       }
     }
     if (o.json) std::cout << "\n]\n";
@@ -383,6 +429,31 @@ int main(int argc, char** argv) {
       std::cout << plainNumber(s.sim_time) << "," << plainNumber(lat) << "," << plainNumber(lon) << ","
                 << plainNumber(s.sat_radius - s.earth_radius) << "," << plainNumber(s.sat_speed) << "\n";
     }
+  }
+  return status;
+}
+
+int main(int argc, char** argv) {
+  // A full disk or a closed pipe: the first write that fails stops the run,
+  // while errno still tells why; the last buffered text shows at the flush.
+  std::cout.exceptions(std::ios::badbit);
+  int status = 0;
+  try {
+    status = run(argc, argv);
+    errno = 0;
+    std::cout.flush();
+    if (std::fflush(stdout) != 0) std::cout.setstate(std::ios::badbit);
+  } catch (const std::exception&) {
+    // What the library throws for a stream (not always catchable under its
+    // own name, whose type differs between the library's two ABIs).
+    const int err = errno;
+    if (!std::cout.bad()) throw;
+    std::cout.exceptions(std::ios::goodbit);  // the flush at exit fails quietly
+    std::cerr << "標準出力に書き込めませんでした。"
+              << (err == ENOSPC ? std::string("（ディスクがいっぱいです。）")
+                                : err != 0 ? "（" + std::string(std::strerror(err)) + "）" : std::string())
+              << "\n";
+    return status != 0 ? status : 1;
   }
   return status;
 }

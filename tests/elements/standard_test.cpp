@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -235,9 +236,8 @@ TEST_F(Standard, TleColumnsAndOmmFields) {
   }
 }
 
-/// Runs q7orbit with the arguments; its standard output and exit status.
-std::pair<std::string, int> q7orbit(const std::string& args) {
-  const std::string command = std::string(Q7_ORBIT_PATH) + " " + args + " 2>&1";
+/// Runs a shell command; its standard output and exit status.
+std::pair<std::string, int> shell(const std::string& command) {
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -245,6 +245,11 @@ std::pair<std::string, int> q7orbit(const std::string& args) {
   while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
   const int status = ::pclose(pipe);
   return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+/// Runs q7orbit with the arguments; its standard output and error, and exit status.
+std::pair<std::string, int> q7orbit(const std::string& args) {
+  return shell(std::string(Q7_ORBIT_PATH) + " " + args + " 2>&1");
 }
 
 TEST(Q7Orbit, PrintsWhatTheTraceWindowShows) {
@@ -317,6 +322,65 @@ TEST(Q7Orbit, EpochsFarFromTodayAndTheTwoDigitYear) {
     }
     EXPECT_NE(fileText(omm).find(std::string("<EPOCH>") + c.ommEpoch + "</EPOCH>"), std::string::npos) << c.epoch;
   }
+}
+
+TEST(Q7Orbit, RefusesWhatItCannotDoWithAClearMessage) {
+  const std::string presets = std::string(" ") + Q7_DATA_DIR + "/orbit_pa.csv";
+  struct Case {
+    std::string args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--lat", "--lat の値がありません。\n"},
+      {"--tle --json", "--tle の値がありません。\n"},
+      {"--speed 8 --batch", "--batch の値がありません。\n"},
+      {"--json --track 10", "--json と --track は同時に指定できません。\n"},
+      {"--track 10 --csv", "--csv と --track は同時に指定できません。\n"},
+      // Beyond these the flight's numbers overflow (Infinity, NaN, blanks).
+      {"--speed 1e77", "速度(第一段)が大きすぎます。光速（299792.458 km/s）以下にしてください。\n"},
+      {"--speed 1e153 --track 10", "速度(第一段)が大きすぎます。光速（299792.458 km/s）以下にしてください。\n"},
+      {"--batch" + presets + " --tle x.tle", "--batch と --tle は同時に指定できません。\n"},
+      {"--batch" + presets + " --omm x.xml", "--batch と --omm は同時に指定できません。\n"},
+      {"--batch" + presets + " --track 10", "--batch と --track は同時に指定できません。\n"},
+      {"--batch" + presets + " --speed 8", "--batch と --speed は同時に指定できません。\n"},
+      {"--batch" + presets + " --epoch 2021-09-14T04:05:00Z", "--batch と --epoch は同時に指定できません。\n"},
+  };
+  for (const Case& c : cases) {
+    const auto [out, status] = q7orbit(c.args);
+    EXPECT_EQ(status, 2) << c.args;
+    EXPECT_EQ(out, c.message) << c.args;
+  }
+}
+
+TEST(Q7Orbit, AFullDiskIsAFailureWithItsCause) {
+  const std::string batch = " --csv --batch " + std::string(Q7_DATA_DIR) + "/orbit_pa.csv";
+  for (const std::string& args : {std::string(), std::string(" --json"), std::string(" --track 20000"), batch}) {
+    const auto [out, status] = shell(std::string(Q7_ORBIT_PATH) + args + " 2>&1 >/dev/full");
+    EXPECT_EQ(status, 1) << args;
+    EXPECT_EQ(out, "標準出力に書き込めませんでした。（ディスクがいっぱいです。）\n") << args;
+  }
+}
+
+TEST(Q7Orbit, BatchReadsEveryPresetAndKeepsItsJsonWhole) {
+  // 31 presets, the first refused (speed 0): the JSON list holds the other
+  // 30, the last of them beyond the 30 the program's list shows.
+  const std::string path = ::testing::TempDir() + "q7batch.csv";
+  {
+    std::ofstream f(path);
+    f << "bad,35,0,0,137,0,0,0,0,30,0\r\n";
+    for (int k = 1; k <= 30; ++k) f << "p" << k << ",30,24,0,130,58,0,300," << 7.7 + k * 0.01 << ",0,0\r\n";
+  }
+  const auto [out, status] = shell(std::string(Q7_ORBIT_PATH) + " --batch " + path + " --json 2>/dev/null");
+  EXPECT_EQ(status, 2);
+  ASSERT_EQ(out.substr(0, 3), "[\n{") << out.substr(0, 80);
+  EXPECT_EQ(out.find("[,"), std::string::npos);
+  EXPECT_NE(out.find("\"name\":\"p30\""), std::string::npos);
+  size_t objects = 0;
+  for (size_t at = out.find("{\"name\""); at != std::string::npos; at = out.find("{\"name\"", at + 1)) ++objects;
+  EXPECT_EQ(objects, 30U);
+  EXPECT_EQ(out.substr(out.size() - 4), "}\n]\n");
+  const auto [csv, csvStatus] = shell(std::string(Q7_ORBIT_PATH) + " --batch " + path + " --csv 2>/dev/null");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 31) << csv;  // header and 30 rows
 }
 
 TEST(Q7Orbit, TrackIsTheProgramsOwnFlight) {
