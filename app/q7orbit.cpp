@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "elements/elements.h"
+#include "elements/elementsets.h"
 #include "elements/launch.h"
 #include "elements/standard.h"
 #include "input/para_chk.h"
@@ -46,6 +47,11 @@ const char* const kHelpJa =
     "  --omm ファイル    CCSDS OMM（XML）を書き出す\n"
     "  --epoch 日時      元期を指定（例 2021-09-14T04:05:00Z、2021-09-14T04:05:00.250Z、\n"
     "                    省略時は現在の UTC）\n"
+    "  --propagate ファイル  TLE（名前行あり・なし）または OMM（XML、CSV）の各衛星を\n"
+    "                    SGP4 で計算し、衛星番号、元期からの分、TEME の位置（km）と\n"
+    "                    速度（km/s）、エラーコードを CSV で出力（SGP4 が止まった時刻は\n"
+    "                    位置なしでエラーコードの行）\n"
+    "  --minutes 開始:終了:間隔  --propagate の時刻（分、既定 0:1440:120）\n"
     "  --track 秒        プログラムと同じ数値積分で飛行し、1更新（7.18 秒）ごとに\n"
     "                    時間、緯度、経度、高度、速度を CSV で出力\n"
     "  --help            この説明\n"
@@ -63,7 +69,10 @@ const char* const kHelpEn =
     "  --lat, --lon (decimal degrees or D:M:S), --alt km, --speed km/s,\n"
     "  --azimuth deg (from east, anticlockwise), --elevation deg;\n"
     "  --json | --csv; --batch PRESETS.csv; --tle FILE; --omm FILE;\n"
-    "  --epoch YYYY-MM-DDThh:mm:ssZ; --track SECONDS (CSV: time, lat, lon, alt, speed).\n"
+    "  --epoch YYYY-MM-DDThh:mm:ssZ; --track SECONDS (CSV: time, lat, lon, alt, speed);\n"
+    "  --propagate FILE [--minutes START:STOP:STEP]: SGP4 for each satellite of a TLE or\n"
+    "  OMM (XML, CSV) file, CSV of catalogue number, minutes since epoch, TEME position km,\n"
+    "  velocity km/s and error code (a row without position where SGP4 stops).\n"
     "Values left out take the first-stage window's defaults. Bad input: the program's\n"
     "own Japanese message on stderr, exit status 2. --batch combines only with --json or\n"
     "--csv; --track prints its own CSV and combines with neither. A file or standard\n"
@@ -87,9 +96,62 @@ struct Options {
   std::optional<std::string> lat, lon, alt, speed, azimuth, elevation;
   bool json = false;
   bool csv = false;
-  std::string batch, tle, omm, epoch;
+  std::string batch, tle, omm, epoch, propagate, minutes;
   std::optional<double> track;
 };
+
+int fail(const std::string& message) {
+  std::cerr << message << "\n";
+  return 2;
+}
+
+/// Propagates every satellite of an element-set file with SGP4: one CSV row
+/// per time, and where SGP4 stops a row with its error code.
+int propagateFile(const std::string& path, const std::string& minutes) {
+  double start = 0, stop = 1440, step = 120;
+  if (!minutes.empty()) {
+    std::vector<std::string> parts;
+    std::stringstream in(minutes);
+    for (std::string part; std::getline(in, part, ':');) parts.push_back(part);
+    const auto finite = [](const std::string& t) { return isNumeric(t) && std::isfinite(leadingNumber(t)); };
+    if (parts.size() != 3 || !finite(parts[0]) || !finite(parts[1]) || !finite(parts[2])) {
+      return fail("時間(--minutes)が不正です。開始:終了:間隔（分）で指定してください。");
+    }
+    start = leadingNumber(parts[0]);
+    stop = leadingNumber(parts[1]);
+    step = leadingNumber(parts[2]);
+  }
+  // A step that never reaches the end, or more rows than anyone reads.
+  if (step == 0 || (stop - start) / step < 0 || (stop - start) / step > 1e6) {
+    return fail("時間(--minutes)が不正です。間隔は終了へ向かう向きで、行は 1000000 行までです。");
+  }
+  ElementSetFile file;
+  const FileError e = readElementSetFile(path, file);
+  if (e != FileError::None) {
+    return fail(path + " を読めません。(" + std::to_string(errorNumber(e)) + ": " + describe(e) + ")");
+  }
+  for (const ElementSetFault& f : file.faults) std::cerr << path << ":" << f.line << ": " << f.reason << "\n";
+  std::cout << "catalog_number,minutes,x_km,y_km,z_km,vx_km_s,vy_km_s,vz_km_s,error\n";
+  const long count = std::lround(std::floor((stop - start) / step + 1e-9));
+  char row[256];
+  for (const MeanElements& m : file.sets) {
+    Sgp4 sgp4(m);
+    for (long k = 0; k <= count; ++k) {
+      const double t = start + static_cast<double>(k) * step;
+      std::array<double, 3> r{}, v{};
+      const int error = sgp4.initError() != 0 ? sgp4.initError() : sgp4.propagate(t, r, v);
+      if (error != 0) {
+        std::snprintf(row, sizeof row, "%ld,%.8f,,,,,,,%d\n", m.catalogNumber, t, error);
+        std::cout << row;
+        break;
+      }
+      std::snprintf(row, sizeof row, "%ld,%.8f,%.8f,%.8f,%.8f,%.9f,%.9f,%.9f,0\n", m.catalogNumber, t, r[0], r[1],
+                    r[2], v[0], v[1], v[2]);
+      std::cout << row;
+    }
+  }
+  return file.faults.empty() ? 0 : 1;
+}
 
 /// "35", "-35.5" or "35:30:00" as the three boxes of degrees, minutes, seconds.
 std::array<std::string, 3> dms(const std::string& text) {
@@ -239,10 +301,6 @@ std::string json(const Result& r, const std::string& name, const std::optional<S
   return o.str();
 }
 
-int fail(const std::string& message) {
-  std::cerr << message << "\n";
-  return 2;
-}
 
 }  // namespace
 
@@ -256,7 +314,8 @@ static int run(int argc, char** argv) {
       {"--lat", &o.lat},       {"--lon", &o.lon},         {"--alt", &o.alt},
       {"--speed", &o.speed},   {"--azimuth", &o.azimuth}, {"--elevation", &o.elevation}};
   const std::map<std::string, std::string*> texts = {
-      {"--batch", &o.batch}, {"--tle", &o.tle}, {"--omm", &o.omm}, {"--epoch", &o.epoch}};
+      {"--batch", &o.batch}, {"--tle", &o.tle},           {"--omm", &o.omm},
+      {"--epoch", &o.epoch}, {"--propagate", &o.propagate}, {"--minutes", &o.minutes}};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -295,6 +354,20 @@ static int run(int argc, char** argv) {
   // One stream holds one table.
   if (o.track && o.json) return fail("--json と --track は同時に指定できません。");
   if (o.track && o.csv) return fail("--csv と --track は同時に指定できません。");
+  if (!o.minutes.empty() && o.propagate.empty()) return fail("--minutes は --propagate と一緒に指定します。");
+  if (!o.propagate.empty()) {
+    // Propagation reads satellites from the file and launches nothing.
+    const std::pair<bool, const char*> alone[] = {
+        {!o.batch.empty(), "--batch"},    {!o.tle.empty(), "--tle"},        {!o.omm.empty(), "--omm"},
+        {!o.epoch.empty(), "--epoch"},    {o.track.has_value(), "--track"}, {o.lat.has_value(), "--lat"},
+        {o.lon.has_value(), "--lon"},     {o.alt.has_value(), "--alt"},     {o.speed.has_value(), "--speed"},
+        {o.azimuth.has_value(), "--azimuth"}, {o.elevation.has_value(), "--elevation"}, {o.json, "--json"},
+        {o.csv, "--csv"}};
+    for (const auto& [given, name] : alone) {
+      if (given) return fail(std::string("--propagate と ") + name + " は同時に指定できません。");
+    }
+    return propagateFile(o.propagate, o.minutes);
+  }
   if (!o.batch.empty()) {
     // A batch computes the presets' own launches and writes no files.
     const std::pair<bool, const char*> alone[] = {

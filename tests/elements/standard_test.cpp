@@ -344,6 +344,11 @@ TEST(Q7Orbit, RefusesWhatItCannotDoWithAClearMessage) {
       {"--batch" + presets + " --track 10", "--batch と --track は同時に指定できません。\n"},
       {"--batch" + presets + " --speed 8", "--batch と --speed は同時に指定できません。\n"},
       {"--batch" + presets + " --epoch 2021-09-14T04:05:00Z", "--batch と --epoch は同時に指定できません。\n"},
+      {"--minutes 0:10:1", "--minutes は --propagate と一緒に指定します。\n"},
+      {"--propagate x.tle --json", "--propagate と --json は同時に指定できません。\n"},
+      {"--propagate x.tle --minutes 0:10:0",
+       "時間(--minutes)が不正です。間隔は終了へ向かう向きで、行は 1000000 行までです。\n"},
+      {"--propagate x.tle --minutes 0:10", "時間(--minutes)が不正です。開始:終了:間隔（分）で指定してください。\n"},
   };
   for (const Case& c : cases) {
     const auto [out, status] = q7orbit(c.args);
@@ -381,6 +386,50 @@ TEST(Q7Orbit, BatchReadsEveryPresetAndKeepsItsJsonWhole) {
   EXPECT_EQ(out.substr(out.size() - 4), "}\n]\n");
   const auto [csv, csvStatus] = shell(std::string(Q7_ORBIT_PATH) + " --batch " + path + " --csv 2>/dev/null");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 31) << csv;  // header and 30 rows
+}
+
+TEST(Q7Orbit, PropagatesEachSatelliteOfAFile) {
+  // Reference rows from python3-sgp4 (Satrec.twoline2rv(...).sgp4_tsince(t))
+  // for the same sets; the second set stops with error 4 at 25 minutes.
+  const std::string path = ::testing::TempDir() + "q7propagate.tle";
+  {
+    std::ofstream f(path);
+    f << "ISS (ZARYA)\n"
+         "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
+         "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n"
+         "1 33333U 05037B   05333.02012661  .25992681  00000-0  24476-3 0  1534\n"
+         "2 33333  96.4736 157.9986 9950000 244.0492 110.6523  4.00004038 10708\n"
+         "BROKEN\n"
+         "1 33334U 05037B   05333.02012661  .25992681  00000-0  24476-3 0  1534\n";
+  }
+  const auto [out, status] = shell(std::string(Q7_ORBIT_PATH) + " --propagate " + path + " --minutes 0:30:10 2>&1");
+  EXPECT_EQ(status, 1);  // the broken entry
+  std::istringstream in(out);
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  ASSERT_EQ(rows.size(), 10U) << out;
+  EXPECT_EQ(rows[0], path + ":7: 2行目がありません。");
+  EXPECT_EQ(rows[1], "catalog_number,minutes,x_km,y_km,z_km,vx_km_s,vy_km_s,vz_km_s,error");
+  const double want[3][6] = {
+      {4083.902463520656, -993.6319996058095, 5243.603665370765, 2.512837295156162, 7.259888524980963,
+       -0.5837785365057586},
+      {4550.075229812083, 3253.056113515609, 3728.338224135949, -1.021329584336118, 6.334635907745298,
+       -4.26727092861679},
+      {2951.866373696361, 6023.560765943939, 516.9024970710085, -4.0946296583177295, 2.534415045379933,
+       -6.011746718374379}};
+  for (int k = 0; k < 3; ++k) {
+    double number = 0, t = 0, x[6] = {}, error = -1;
+    ASSERT_EQ(std::sscanf(rows[static_cast<size_t>(k) + 2].c_str(), "%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf", &number, &t,
+                          &x[0], &x[1], &x[2], &x[3], &x[4], &x[5], &error),
+              9);
+    EXPECT_EQ(number, 25544);
+    EXPECT_EQ(t, 10 * k);
+    EXPECT_EQ(error, 0);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(x[i], want[k][i], i < 3 ? 1e-6 : 1e-8) << rows[static_cast<size_t>(k) + 2];
+  }
+  EXPECT_EQ(rows[5].substr(0, 18), "25544,30.00000000,");
+  EXPECT_EQ(rows[8].substr(0, 18), "33333,20.00000000,");
+  EXPECT_EQ(rows[9], "33333,30.00000000,,,,,,,4");
 }
 
 TEST(Q7Orbit, TrackIsTheProgramsOwnFlight) {
