@@ -267,7 +267,7 @@ void printCsvRow(const Result& r, const std::string& name) {
   std::cout << "\n";
 }
 
-std::string json(const Result& r, const std::string& name, const std::optional<StandardElements>& std_) {
+std::string json(const Result& r, const std::string& name, const std::optional<FittedStandardSet>& fitted) {
   const SimState& s = r.s;
   const ElementTexts& t = r.texts;
   std::ostringstream o;
@@ -288,14 +288,19 @@ std::string json(const Result& r, const std::string& name, const std::optional<S
     << jsonString(t.txtP[1]) << "," << jsonString(t.txtP[2]) << "],\"txtINC\":" << jsonString(t.txtINC)
     << ",\"txtLAN\":" << jsonString(t.txtLAN) << ",\"txtPER\":" << jsonString(t.txtPER)
     << ",\"txtIV\":" << jsonString(r.first.txtIV) << ",\"txtRV\":" << jsonString(r.first.txtRV) << "}";
-  if (std_) {
-    const StandardElements& e = *std_;
+  if (fitted && !fitted->usable) {
+    o << ",\"standard\":{\"refusal\":" << jsonString(fitted->refusal) << ",\"sgp4_error\":" << fitted->sgp4Error
+      << ",\"fit_miss_km\":" << full(fitted->missKm) << "}";
+  } else if (fitted) {
+    const StandardElements& e = fitted->elements;
     char epoch[40];
     std::snprintf(epoch, sizeof epoch, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", e.epoch.year, e.epoch.month,
                   e.epoch.day, e.epoch.hour, e.epoch.minute, e.epoch.second, e.epoch.millisecond);
     o << ",\"standard\":{\"epoch\":" << jsonString(epoch) << ",\"gmst_deg\":" << full(e.gmst)
       << ",\"raan_deg\":" << full(e.raan) << ",\"arg_perigee_deg\":" << full(e.argPerigee)
-      << ",\"mean_anomaly_deg\":" << full(e.meanAnomaly) << ",\"mean_motion_rev_day\":" << full(e.meanMotion) << "}";
+      << ",\"mean_anomaly_deg\":" << full(e.meanAnomaly) << ",\"mean_motion_rev_day\":" << full(e.meanMotion)
+      << ",\"eccentricity\":" << full(e.eccentricity) << ",\"inclination_deg\":" << full(e.inclination)
+      << ",\"fit_miss_km\":" << full(fitted->missKm) << "}";
   }
   o << "}";
   return o.str();
@@ -442,10 +447,12 @@ static int run(int argc, char** argv) {
 
   Result r = compute(base, entries);
   if (!r.valid) return fail(r.error);
+  std::optional<FittedStandardSet> fitted;
+  if (r.outcome == "ellipse") fitted = fitStandardSet(r.s, epoch);
   std::optional<StandardElements> standard;
-  if (r.outcome == "ellipse") standard = standardElements(r.s, epoch);
+  if (fitted && fitted->usable) standard = fitted->elements;
   if (o.json) {
-    std::cout << json(r, "", standard) << "\n";
+    std::cout << json(r, "", fitted) << "\n";
   } else if (o.csv) {
     std::cout << kCsvHeader << "\n";
     printCsvRow(r, "");
@@ -455,8 +462,11 @@ static int run(int argc, char** argv) {
 
   int status = 0;
   if (!o.tle.empty() || !o.omm.empty()) {
-    if (!standard) {
+    if (!fitted) {
       std::cerr << "閉じた軌道ではないため、軌道要素は書き出しません。\n";
+      status = 1;
+    } else if (!standard) {
+      std::cerr << fitted->refusal << "標準形式の軌道要素（TLE、OMM）は書き出しません。\n";
       status = 1;
     } else {
       std::string failed;

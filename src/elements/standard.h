@@ -92,6 +92,32 @@ double meanAnomalyOf(double eccentricity, double trueAnomalyDeg);
 /// ERFA, UT1 taken as UTC); mean motion from the period.
 StandardElements standardElements(const SimState& s, const UtcMoment& epoch);
 
+/// km: the most a fitted set may miss the program's own flight over the
+/// first revolution before it is refused.
+inline constexpr double kFitLimitKm = 15;
+
+/// A standard set fitted through SGP4 to the program's own flight.
+struct FittedStandardSet {
+  StandardElements elements;
+  bool usable = false;
+  std::string refusal;       ///< why the set is not written (Japanese), "" when usable
+  double missKm = 0;         ///< largest distance from the flight over the first revolution
+  int sgp4Error = 0;         ///< SGP4's code where it stopped, 0 when it did not
+};
+
+/// The mean elements that make SGP4 (WGS-72) retrace the stage's flight
+/// (two-body motion from the start point and velocity, in the TEME frame of
+/// the epoch) over its first revolution: least squares over the
+/// revolution, started from the start point's own elements. Refused when
+/// the best set misses by more than kFitLimitKm anywhere on the revolution
+/// (values as the files round them), or SGP4 stops within it (a perigee at
+/// the ground reads as decayed).
+FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch);
+
+/// Position (km, TEME of the epoch) of the stage's two-body flight
+/// `seconds` after its start.
+std::array<double, 3> flightPosition(const SimState& s, double gmstDeg, double seconds);
+
 /// Name line and the two lines of a standard two-line element set, with
 /// modulo-10 check digits. Stage 1 is "Q7 SAT #1", catalogue number 99991;
 /// a further stage "Q7 SAT #2", 99992. Designator: the epoch's year, launch
