@@ -111,7 +111,8 @@ struct FittedStandardSet {
 /// revolution, started from the start point's own elements. Refused when
 /// the best set misses by more than kFitLimitKm anywhere on the revolution
 /// (values as the files round them), or SGP4 stops within it (a perigee at
-/// the ground reads as decayed).
+/// the ground reads as decayed), or the period is longer than two days
+/// (beyond what SGP4's lunar and solar terms can carry).
 FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch);
 
 /// Position (km, TEME of the epoch) of the stage's two-body flight

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "elements/launch.h"
 #include "elements/sgp4.h"
 #include "elements/standard.h"
+#include "trace/tick.h"
 
 namespace q7 {
 
@@ -14,6 +16,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kMu72 = 398600.8;  // km³/s², the gravity SGP4's sets are read with
 constexpr double kEarthRadius72 = 6378.135;  // km
+constexpr double kMaxPeriod = 2 * 86400;     // s
 
 using Vec = std::array<double, 3>;
 using State = std::array<double, 6>;
@@ -137,28 +140,81 @@ FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch) {
   const KeplerElements flight = keplerElements(start, s.gm);
   const double period = s.period;
 
-  // Samples over the first revolution, and a finer grid to judge the result.
-  const auto grid = [&](int n) {
-    std::vector<double> t(static_cast<size_t>(n) + 1);
-    for (int j = 0; j <= n; ++j) t[static_cast<size_t>(j)] = period * j / n;
-    return t;
-  };
-  const std::vector<double> times = grid(96);
-  const std::vector<double> judge = grid(720);
-  std::vector<Vec> at, atJudge;
-  for (double t : times) at.push_back(keplerPosition(flight, s.gm, t));
-  for (double t : judge) atJudge.push_back(keplerPosition(flight, s.gm, t));
-
-  State x = {start.r[0], start.r[1], start.r[2], start.v[0], start.v[1], start.v[2]};
-  StandardElements trial = out.elements;
-  std::vector<double> res;
-  // The flight's own elements decide whether SGP4 sees it decay: a fit may
-  // lift a perigee at the ground just above SGP4's Earth, but the flight
-  // still touches it.
-  int err = setOf(x, trial) ? residuals(trial, times, at, res) : kSgp4MeanElements;
   // A perigee below SGP4's Earth (WGS-72 equatorial radius) is inside it,
-  // whatever the periodic terms make of the epoch.
+  // whatever the periodic terms make of the epoch; and a set SGP4 cannot
+  // carry through the revolution from the flight's own elements is not
+  // worth fitting (the lunar-distance orbit decays in it).
+  std::vector<double> res;
+  StandardElements trial = out.elements;
+  State x = {start.r[0], start.r[1], start.r[2], start.v[0], start.v[1], start.v[2]};
+  int err = setOf(x, trial) ? 0 : kSgp4MeanElements;
+  if (err == 0 && period > kMaxPeriod) {
+    out.missKm = INFINITY;
+    out.refusal = "周期が2日を超える軌道は、SGP4 の月と太陽の項では飛行を表せません（月の距離に届く軌道は、"
+                  "SGP4 では最初の1周のうちに地球に落下したことになります）。";
+    return out;
+  }
   if (err == 0 && flight.semiMajor * (1 - flight.eccentricity) < kEarthRadius72) err = kSgp4Decayed;
+  if (err == 0) {
+    // Even steps of the eccentric anomaly: close together at the perigee.
+    const double e = flight.eccentricity;
+    const double n = 2 * kPi / period;
+    const double m0 = meanAnomalyOf(e, flight.trueAnomaly) * kPi / 180;
+    std::vector<double> coarse;
+    for (int j = 0; j <= 720; ++j) {
+      const double E = 2 * kPi * j / 720;
+      double t = (E - e * std::sin(E) - m0) / n;
+      if (t < 0) t += period;
+      coarse.push_back(t);
+    }
+    std::sort(coarse.begin(), coarse.end());
+    err = residuals(trial, coarse, std::vector<Vec>(coarse.size()), res);
+  }
+  // The program's own flight, tick by tick: the plane of the leg turned
+  // into the TEME frame (first axis to the start point, second along the
+  // flight).
+  std::vector<double> ticks;
+  std::vector<Vec> flown;
+  if (err == 0) {
+    SimState f = s;
+    startLeg(f);
+    const double r0 = std::sqrt(start.r[0] * start.r[0] + start.r[1] * start.r[1] + start.r[2] * start.r[2]);
+    const Vec p = {start.r[0] / r0, start.r[1] / r0, start.r[2] / r0};
+    Vec h = {start.r[1] * start.v[2] - start.r[2] * start.v[1], start.r[2] * start.v[0] - start.r[0] * start.v[2],
+             start.r[0] * start.v[1] - start.r[1] * start.v[0]};
+    const double hn = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+    for (double& c : h) c /= hn;
+    const Vec q = {h[1] * p[2] - h[2] * p[1], h[2] * p[0] - h[0] * p[2], h[0] * p[1] - h[1] * p[0]};
+    const double tick = f.interval_ms / 1000 * f.steps_per_tick;
+    ticks.push_back(0);
+    flown.push_back({start.r[0], start.r[1], start.r[2]});
+    for (double t = tick; t <= period + 1e-9; t += tick) {
+      if (integrate(f)) {
+        err = kSgp4Decayed;
+        break;
+      }
+      ticks.push_back(t);
+      flown.push_back({f.plane_x * p[0] + f.plane_y * q[0], f.plane_x * p[1] + f.plane_y * q[1],
+                       f.plane_x * p[2] + f.plane_y * q[2]});
+    }
+  }
+  // About a hundred of the ticks to fit, up to a thousand to judge.
+  std::vector<double> times, judge;
+  std::vector<Vec> at, atJudge;
+  const size_t fitStep = std::max<size_t>(1, ticks.size() / 96);
+  const size_t judgeStep = std::max<size_t>(1, ticks.size() / 1000);
+  for (size_t j = 0; j < ticks.size(); ++j) {
+    if (j % fitStep == 0 || j + 1 == ticks.size()) {
+      times.push_back(ticks[j]);
+      at.push_back(flown[j]);
+    }
+    if (j % judgeStep == 0 || j + 1 == ticks.size()) {
+      judge.push_back(ticks[j]);
+      atJudge.push_back(flown[j]);
+    }
+  }
+
+  if (err == 0) err = residuals(trial, times, at, res);
   double cost = err == 0 ? sumSquares(res) : INFINITY;
   double lambda = 1e-3;
   const double rScale = std::sqrt(start.r[0] * start.r[0] + start.r[1] * start.r[1] + start.r[2] * start.r[2]);

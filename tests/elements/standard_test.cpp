@@ -236,6 +236,36 @@ TEST_F(Standard, TleColumnsAndOmmFields) {
   }
 }
 
+TEST_F(Standard, FittedSetsAndTheirRefusals) {
+  // Closed orbits SGP4 can fly are fitted within the limit; the default
+  // launch (perigee at the ground) reads as decayed in SGP4 and the
+  // lunar-distance orbit is beyond SGP4's lunar and solar terms. Distances
+  // here are the fit's own; the python3-sgp4 check measures the written files.
+  struct Case {
+    double lat, lon, alt, speed, az, el;
+    bool usable;
+    const char* refusalStart;
+  };
+  const Case cases[] = {
+      {30.4, 130.97, 300, 7.75, 0, 0, true, ""},
+      {0, 137, 400, 7.6686, 180, 0, true, ""},
+      {35, 137, 0, 10, 30, 0, false, "SGP4 では最初の1周のうちに衛星が地球に落下したことになり（エラーコード 6、近地点が地表に近すぎます）"},
+      {30.4, 130.97, 300, 10.8, 0, 0, false, "周期が2日を超える軌道は"},
+  };
+  for (const Case& c : cases) {
+    launch(c.lat, c.lon, c.alt, c.speed, c.az, c.el);
+    ASSERT_LT(s.eccentricity, 1);
+    const FittedStandardSet f = fitStandardSet(s, {2021, 9, 14, 4, 5, 0});
+    EXPECT_EQ(f.usable, c.usable) << c.speed << " " << f.refusal;
+    if (c.usable) {
+      EXPECT_LE(f.missKm, kFitLimitKm);
+      EXPECT_EQ(f.refusal, "");
+    } else {
+      EXPECT_EQ(f.refusal.rfind(c.refusalStart, 0), 0U) << f.refusal;
+    }
+  }
+}
+
 /// Runs a shell command; its standard output and exit status.
 std::pair<std::string, int> shell(const std::string& command) {
   FILE* pipe = ::popen(command.c_str(), "r");
@@ -430,6 +460,20 @@ TEST(Q7Orbit, PropagatesEachSatelliteOfAFile) {
   EXPECT_EQ(rows[5].substr(0, 18), "25544,30.00000000,");
   EXPECT_EQ(rows[8].substr(0, 18), "33333,20.00000000,");
   EXPECT_EQ(rows[9], "33333,30.00000000,,,,,,,4");
+}
+
+TEST(Q7Orbit, ARefusedSetWritesNothingAndSaysWhy) {
+  const std::string tle = ::testing::TempDir() + "q7refused.tle";
+  const std::string omm = ::testing::TempDir() + "q7refused.omm.xml";
+  std::remove(tle.c_str());
+  std::remove(omm.c_str());
+  // The default launch: its perigee is at the ground.
+  const auto [out, status] = q7orbit("--epoch 2021-09-14T04:05:00Z --tle " + tle + " --omm " + omm);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("SGP4 では最初の1周のうちに衛星が地球に落下したことになり"), std::string::npos) << out;
+  EXPECT_NE(out.find("標準形式の軌道要素（TLE、OMM）は書き出しません。"), std::string::npos) << out;
+  EXPECT_FALSE(std::ifstream(tle).good());
+  EXPECT_FALSE(std::ifstream(omm).good());
 }
 
 TEST(Q7Orbit, TrackIsTheProgramsOwnFlight) {
