@@ -1,6 +1,7 @@
 // q7orbit: the orbits of Q7 SAT without windows, for worksheets, answer keys
 // and scripts. It runs the program's own computation: the same checks and
 // messages, the same elements and texts, the same integrator.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "elements/elements.h"
+#include "elements/elementsets.h"
 #include "elements/launch.h"
 #include "elements/standard.h"
 #include "input/para_chk.h"
@@ -48,7 +50,13 @@ const char* const kHelpJa =
     "  --batch ファイル  プリセットファイル（orbit_pa.csv の形式）の全プリセットを計算\n"
     "  --tle ファイル    標準の2行軌道要素（TLE）を書き出す\n"
     "  --omm ファイル    CCSDS OMM（XML）を書き出す\n"
-    "  --epoch 日時      元期を指定（例 2021-09-14T04:05:00Z、省略時は現在の UTC）\n"
+    "  --epoch 日時      元期を指定（例 2021-09-14T04:05:00Z、2021-09-14T04:05:00.250Z、\n"
+    "                    省略時は現在の UTC）\n"
+    "  --propagate ファイル  TLE（名前行あり・なし）または OMM（XML、CSV）の各衛星を\n"
+    "                    SGP4 で計算し、衛星番号、元期からの分、TEME の位置（km）と\n"
+    "                    速度（km/s）、エラーコードを CSV で出力（SGP4 が止まった時刻は\n"
+    "                    位置なしでエラーコードの行）\n"
+    "  --minutes 開始:終了:間隔  --propagate の時刻（分、既定 0:1440:120）\n"
     "  --track 秒        プログラムと同じ数値積分で飛行し、1更新（7.18 秒）ごとに\n"
     "                    時間、緯度、経度、高度、速度を CSV で出力\n"
     "  --help            この説明\n"
@@ -61,7 +69,11 @@ const char* const kHelpJa =
     "                    生徒の結果ファイル（lesson_*.csv）を1つの表（CSV）にして標準出力へ\n"
     "\n"
     "省略した値はパラメータ画面の既定値です。入力が不正なときはプログラムと同じ\n"
-    "メッセージを標準エラーに出し、終了状態 2 で終わります。\n";
+    "メッセージを標準エラーに出し、終了状態 2 で終わります。\n"
+    "--batch と組み合わせられるのは --json か --csv だけです。--track の出力は\n"
+    "それだけの CSV で、--json、--csv とは組み合わせられません。値が「--」で始まる\n"
+    "ファイル名は ./--名前 のように書きます。ファイルや標準出力に書けなかったときは\n"
+    "終了状態 1 です。\n";
 
 const char* const kHelpEn =
     "Usage: q7orbit [options]\n"
@@ -69,12 +81,20 @@ const char* const kHelpEn =
     "  --lat, --lon (decimal degrees or D:M:S), --alt km, --speed km/s,\n"
     "  --azimuth deg (from east, anticlockwise), --elevation deg;\n"
     "  --json | --csv; --batch PRESETS.csv; --tle FILE; --omm FILE;\n"
-    "  --epoch YYYY-MM-DDThh:mm:ssZ; --track SECONDS (CSV: time, lat, lon, alt, speed).\n"
+    "  --epoch YYYY-MM-DDThh:mm:ssZ; --track SECONDS (CSV: time, lat, lon, alt, speed);\n"
+    "  --propagate FILE [--minutes START:STOP:STEP]: SGP4 for each satellite of a TLE or\n"
+    "  OMM (XML, CSV) file, CSV of catalogue number, minutes since epoch, TEME position km,\n"
+    "  velocity km/s and error code (a row without position where SGP4 stops).\n"
     "  q7orbit --check-lessons DIR [--presets FILE]: reads every lesson file and flies\n"
     "  its launches against the answers (exit status 1 on a fault).\n"
     "  q7orbit --summarize RESULTS.csv...: one class table (CSV) on standard output.\n"
     "Values left out take the first-stage window's defaults. Bad input: the program's\n"
-    "own Japanese message on stderr, exit status 2.\n";
+    "own Japanese message on stderr, exit status 2. --batch combines only with --json or\n"
+    "--csv; --track prints its own CSV and combines with neither. A file or standard\n"
+    "output that cannot be written: exit status 1.\n";
+
+/// km/s, the speed of light.
+constexpr double kMaxSpeed = 299792.458;
 
 /// Collects the messages the computation shows.
 class Messages : public Dialogs {
@@ -91,9 +111,62 @@ struct Options {
   std::optional<std::string> lat, lon, alt, speed, azimuth, elevation;
   bool json = false;
   bool csv = false;
-  std::string batch, tle, omm, epoch;
+  std::string batch, tle, omm, epoch, propagate, minutes;
   std::optional<double> track;
 };
+
+int fail(const std::string& message) {
+  std::cerr << message << "\n";
+  return 2;
+}
+
+/// Propagates every satellite of an element-set file with SGP4: one CSV row
+/// per time, and where SGP4 stops a row with its error code.
+int propagateFile(const std::string& path, const std::string& minutes) {
+  double start = 0, stop = 1440, step = 120;
+  if (!minutes.empty()) {
+    std::vector<std::string> parts;
+    std::stringstream in(minutes);
+    for (std::string part; std::getline(in, part, ':');) parts.push_back(part);
+    const auto finite = [](const std::string& t) { return isNumeric(t) && std::isfinite(leadingNumber(t)); };
+    if (parts.size() != 3 || !finite(parts[0]) || !finite(parts[1]) || !finite(parts[2])) {
+      return fail("時間(--minutes)が不正です。開始:終了:間隔（分）で指定してください。");
+    }
+    start = leadingNumber(parts[0]);
+    stop = leadingNumber(parts[1]);
+    step = leadingNumber(parts[2]);
+  }
+  // A step that never reaches the end, or more rows than anyone reads.
+  if (step == 0 || (stop - start) / step < 0 || (stop - start) / step > 1e6) {
+    return fail("時間(--minutes)が不正です。間隔は終了へ向かう向きで、行は 1000000 行までです。");
+  }
+  ElementSetFile file;
+  const FileError e = readElementSetFile(path, file);
+  if (e != FileError::None) {
+    return fail(path + " を読めません。(" + std::to_string(errorNumber(e)) + ": " + describe(e) + ")");
+  }
+  for (const ElementSetFault& f : file.faults) std::cerr << path << ":" << f.line << ": " << f.reason << "\n";
+  std::cout << "catalog_number,minutes,x_km,y_km,z_km,vx_km_s,vy_km_s,vz_km_s,error\n";
+  const long count = std::lround(std::floor((stop - start) / step + 1e-9));
+  char row[256];
+  for (const MeanElements& m : file.sets) {
+    Sgp4 sgp4(m);
+    for (long k = 0; k <= count; ++k) {
+      const double t = start + static_cast<double>(k) * step;
+      std::array<double, 3> r{}, v{};
+      const int error = sgp4.initError() != 0 ? sgp4.initError() : sgp4.propagate(t, r, v);
+      if (error != 0) {
+        std::snprintf(row, sizeof row, "%ld,%.8f,,,,,,,%d\n", m.catalogNumber, t, error);
+        std::cout << row;
+        break;
+      }
+      std::snprintf(row, sizeof row, "%ld,%.8f,%.8f,%.8f,%.8f,%.9f,%.9f,%.9f,0\n", m.catalogNumber, t, r[0], r[1],
+                    r[2], v[0], v[1], v[2]);
+      std::cout << row;
+    }
+  }
+  return file.faults.empty() ? 0 : 1;
+}
 
 /// "35", "-35.5" or "35:30:00" as the three boxes of degrees, minutes, seconds.
 std::array<std::string, 3> dms(const std::string& text) {
@@ -203,7 +276,7 @@ void printCsvRow(const Result& r, const std::string& name) {
   std::cout << "\n";
 }
 
-std::string json(const Result& r, const std::string& name, const std::optional<StandardElements>& std_) {
+std::string json(const Result& r, const std::string& name, const std::optional<FittedStandardSet>& fitted) {
   const SimState& s = r.s;
   const ElementTexts& t = r.texts;
   std::ostringstream o;
@@ -224,23 +297,24 @@ std::string json(const Result& r, const std::string& name, const std::optional<S
     << jsonString(t.txtP[1]) << "," << jsonString(t.txtP[2]) << "],\"txtINC\":" << jsonString(t.txtINC)
     << ",\"txtLAN\":" << jsonString(t.txtLAN) << ",\"txtPER\":" << jsonString(t.txtPER)
     << ",\"txtIV\":" << jsonString(r.first.txtIV) << ",\"txtRV\":" << jsonString(r.first.txtRV) << "}";
-  if (std_) {
-    const StandardElements& e = *std_;
-    char epoch[32];
-    std::snprintf(epoch, sizeof epoch, "%04d-%02d-%02dT%02d:%02d:%02dZ", e.epoch.year, e.epoch.month, e.epoch.day,
-                  e.epoch.hour, e.epoch.minute, e.epoch.second);
+  if (fitted && !fitted->usable) {
+    o << ",\"standard\":{\"refusal\":" << jsonString(fitted->refusal) << ",\"sgp4_error\":" << fitted->sgp4Error
+      << ",\"fit_miss_km\":" << full(fitted->missKm) << "}";
+  } else if (fitted) {
+    const StandardElements& e = fitted->elements;
+    char epoch[40];
+    std::snprintf(epoch, sizeof epoch, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", e.epoch.year, e.epoch.month,
+                  e.epoch.day, e.epoch.hour, e.epoch.minute, e.epoch.second, e.epoch.millisecond);
     o << ",\"standard\":{\"epoch\":" << jsonString(epoch) << ",\"gmst_deg\":" << full(e.gmst)
       << ",\"raan_deg\":" << full(e.raan) << ",\"arg_perigee_deg\":" << full(e.argPerigee)
-      << ",\"mean_anomaly_deg\":" << full(e.meanAnomaly) << ",\"mean_motion_rev_day\":" << full(e.meanMotion) << "}";
+      << ",\"mean_anomaly_deg\":" << full(e.meanAnomaly) << ",\"mean_motion_rev_day\":" << full(e.meanMotion)
+      << ",\"eccentricity\":" << full(e.eccentricity) << ",\"inclination_deg\":" << full(e.inclination)
+      << ",\"fit_miss_km\":" << full(fitted->missKm) << "}";
   }
   o << "}";
   return o.str();
 }
 
-int fail(const std::string& message) {
-  std::cerr << message << "\n";
-  return 2;
-}
 
 /// q7orbit --check-lessons DIR [--presets FILE]: the teacher's check of a
 /// lessons folder; 0 when every lesson can be used as it stands.
@@ -292,44 +366,83 @@ int summarizeCommand(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+/// Whether a word on the command line is an option rather than a value.
+/// Negative numbers ("-20") are values.
+static bool isOption(const std::string& word) { return word.size() > 2 && word[0] == '-' && word[1] == '-'; }
+
+static int run(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--check-lessons") == 0) return checkLessonsCommand(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--summarize") == 0) return summarizeCommand(argc, argv);
   Options o;
   const std::map<std::string, std::optional<std::string>*> values = {
       {"--lat", &o.lat},       {"--lon", &o.lon},         {"--alt", &o.alt},
       {"--speed", &o.speed},   {"--azimuth", &o.azimuth}, {"--elevation", &o.elevation}};
+  const std::map<std::string, std::string*> texts = {
+      {"--batch", &o.batch}, {"--tle", &o.tle},           {"--omm", &o.omm},
+      {"--epoch", &o.epoch}, {"--propagate", &o.propagate}, {"--minutes", &o.minutes}};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool hasValue = i + 1 < argc;
     if (a == "--help" || a == "-h") {
       std::cout << kHelpJa << "\n" << kHelpEn;
       return 0;
     }
     if (a == "--json") {
       o.json = true;
-    } else if (a == "--csv") {
+      continue;
+    }
+    if (a == "--csv") {
       o.csv = true;
-    } else if (values.count(a) != 0 && hasValue) {
-      *values.at(a) = argv[++i];
-    } else if (a == "--batch" && hasValue) {
-      o.batch = argv[++i];
-    } else if (a == "--tle" && hasValue) {
-      o.tle = argv[++i];
-    } else if (a == "--omm" && hasValue) {
-      o.omm = argv[++i];
-    } else if (a == "--epoch" && hasValue) {
-      o.epoch = argv[++i];
-    } else if (a == "--track" && hasValue) {
-      const std::string t = argv[++i];
-      if (!isNumeric(t) || leadingNumber(t) < 0) return fail("時間(--track)が不正です。");
-      o.track = leadingNumber(t);
-    } else {
+      continue;
+    }
+    if (values.count(a) == 0 && texts.count(a) == 0 && a != "--track") {
       std::cerr << "不明なオプションです: " << a << "\n\n" << kHelpJa;
       return 2;
     }
+    // A value never starts with "--": "--tle --json" lacks the file name.
+    if (i + 1 >= argc || isOption(argv[i + 1]) || std::string(argv[i + 1]).empty()) {
+      return fail(a + " の値がありません。");
+    }
+    const std::string value = argv[++i];
+    if (values.count(a) != 0) {
+      *values.at(a) = value;
+    } else if (texts.count(a) != 0) {
+      *texts.at(a) = value;
+    } else {
+      if (!isNumeric(value) || !(leadingNumber(value) >= 0) || !std::isfinite(leadingNumber(value))) {
+        return fail("時間(--track)が不正です。");
+      }
+      o.track = leadingNumber(value);
+    }
   }
   if (o.json && o.csv) return fail("--json と --csv は同時に指定できません。");
+  // One stream holds one table.
+  if (o.track && o.json) return fail("--json と --track は同時に指定できません。");
+  if (o.track && o.csv) return fail("--csv と --track は同時に指定できません。");
+  if (!o.minutes.empty() && o.propagate.empty()) return fail("--minutes は --propagate と一緒に指定します。");
+  if (!o.propagate.empty()) {
+    // Propagation reads satellites from the file and launches nothing.
+    const std::pair<bool, const char*> alone[] = {
+        {!o.batch.empty(), "--batch"},    {!o.tle.empty(), "--tle"},        {!o.omm.empty(), "--omm"},
+        {!o.epoch.empty(), "--epoch"},    {o.track.has_value(), "--track"}, {o.lat.has_value(), "--lat"},
+        {o.lon.has_value(), "--lon"},     {o.alt.has_value(), "--alt"},     {o.speed.has_value(), "--speed"},
+        {o.azimuth.has_value(), "--azimuth"}, {o.elevation.has_value(), "--elevation"}, {o.json, "--json"},
+        {o.csv, "--csv"}};
+    for (const auto& [given, name] : alone) {
+      if (given) return fail(std::string("--propagate と ") + name + " は同時に指定できません。");
+    }
+    return propagateFile(o.propagate, o.minutes);
+  }
+  if (!o.batch.empty()) {
+    // A batch computes the presets' own launches and writes no files.
+    const std::pair<bool, const char*> alone[] = {
+        {!o.tle.empty(), "--tle"},        {!o.omm.empty(), "--omm"},      {!o.epoch.empty(), "--epoch"},
+        {o.track.has_value(), "--track"}, {o.lat.has_value(), "--lat"},   {o.lon.has_value(), "--lon"},
+        {o.alt.has_value(), "--alt"},     {o.speed.has_value(), "--speed"}, {o.azimuth.has_value(), "--azimuth"},
+        {o.elevation.has_value(), "--elevation"}};
+    for (const auto& [given, name] : alone) {
+      if (given) return fail(std::string("--batch と ") + name + " は同時に指定できません。");
+    }
+  }
 
   UtcMoment epoch;
   if (!o.epoch.empty()) {
@@ -344,7 +457,14 @@ int main(int argc, char** argv) {
   if (o.lat) entries.latitude = dms(*o.lat);
   if (o.lon) entries.longitude = dms(*o.lon);
   if (o.alt) entries.altitude = *o.alt;
-  if (o.speed) entries.velocity = *o.speed;
+  if (o.speed) {
+    // Beyond the speed of light the numbers of the flight overflow long
+    // before they mean anything.
+    if (isNumeric(*o.speed) && std::fabs(leadingNumber(*o.speed)) > kMaxSpeed) {
+      return fail("速度(第一段)が大きすぎます。光速（299792.458 km/s）以下にしてください。");
+    }
+    entries.velocity = *o.speed;
+  }
   if (o.azimuth) entries.azimuth = *o.azimuth;
   if (o.elevation) entries.elevation = *o.elevation;
 
@@ -354,25 +474,30 @@ int main(int argc, char** argv) {
       return fail(o.batch + " を読めません。(" + std::to_string(errorNumber(reader.error())) + ": " +
                   describe(reader.error()) + ")");
     }
-    readPresets(base, reader);
     if (o.csv) std::cout << kCsvHeader << "\n";
     if (o.json) std::cout << "[";
     int status = 0;
-    for (int item = 0; item < base.preset_count; ++item) {
-      const std::string name = base.presets[static_cast<size_t>(item + 1)][0];
-      const Result r = compute(base, choosePreset(base, item, initTexts(base).parameter));
-      if (!r.valid) {
-        std::cerr << name << ": " << r.error << "\n";
-        status = 2;
-        continue;
-      }
-      if (o.json) {
-        std::cout << (item ? ",\n" : "\n") << json(r, name, std::nullopt);
-      } else if (o.csv) {
-        printCsvRow(r, name);
-      } else {
-        printText(r, name);
-        std::cout << "\n";
+    bool first = true;
+    // The program lists 30 presets at a time; the batch reads on to the end.
+    while (!reader.atEnd()) {
+      readPresets(base, reader);
+      for (int item = 0; item < base.preset_count; ++item) {
+        const std::string name = base.presets[static_cast<size_t>(item + 1)][0];
+        const Result r = compute(base, choosePreset(base, item, initTexts(base).parameter));
+        if (!r.valid) {
+          std::cerr << name << ": " << r.error << "\n";
+          status = 2;
+          continue;
+        }
+        if (o.json) {
+          std::cout << (first ? "\n" : ",\n") << json(r, name, std::nullopt);
+        } else if (o.csv) {
+          printCsvRow(r, name);
+        } else {
+          printText(r, name);
+          std::cout << "\n";
+        }
+        first = false;
       }
     }
     if (o.json) std::cout << "\n]\n";
@@ -381,10 +506,12 @@ int main(int argc, char** argv) {
 
   Result r = compute(base, entries);
   if (!r.valid) return fail(r.error);
+  std::optional<FittedStandardSet> fitted;
+  if (r.outcome == "ellipse") fitted = fitStandardSet(r.s, epoch);
   std::optional<StandardElements> standard;
-  if (r.outcome == "ellipse") standard = standardElements(r.s, epoch);
+  if (fitted && fitted->usable) standard = fitted->elements;
   if (o.json) {
-    std::cout << json(r, "", standard) << "\n";
+    std::cout << json(r, "", fitted) << "\n";
   } else if (o.csv) {
     std::cout << kCsvHeader << "\n";
     printCsvRow(r, "");
@@ -394,13 +521,20 @@ int main(int argc, char** argv) {
 
   int status = 0;
   if (!o.tle.empty() || !o.omm.empty()) {
-    if (!standard) {
+    if (!fitted) {
       std::cerr << "閉じた軌道ではないため、軌道要素は書き出しません。\n";
+      status = 1;
+    } else if (!standard) {
+      std::cerr << fitted->refusal << "標準形式の軌道要素（TLE、OMM）は書き出しません。\n";
       status = 1;
     } else {
       std::string failed;
       FileError e = FileError::None;
-      if (!o.tle.empty()) {
+      const std::string refusal = o.tle.empty() ? "" : tleEpochRefusal(standard->epoch, o.tle);
+      if (!refusal.empty()) {
+        std::cerr << refusal << "\n";
+        status = 1;
+      } else if (!o.tle.empty()) {
         e = writeLines(o.tle, standardTleLines(*standard, 1));
         if (e != FileError::None) failed = o.tle;
       }
@@ -432,6 +566,31 @@ int main(int argc, char** argv) {
       std::cout << plainNumber(s.sim_time) << "," << plainNumber(step.lat) << "," << plainNumber(step.lon) << ","
                 << plainNumber(s.sat_radius - s.earth_radius) << "," << plainNumber(s.sat_speed) << "\n";
     }
+  }
+  return status;
+}
+
+int main(int argc, char** argv) {
+  // A full disk or a closed pipe: the first write that fails stops the run,
+  // while errno still tells why; the last buffered text shows at the flush.
+  std::cout.exceptions(std::ios::badbit);
+  int status = 0;
+  try {
+    status = run(argc, argv);
+    errno = 0;
+    std::cout.flush();
+    if (std::fflush(stdout) != 0) std::cout.setstate(std::ios::badbit);
+  } catch (const std::exception&) {
+    // What the library throws for a stream (not always catchable under its
+    // own name, whose type differs between the library's two ABIs).
+    const int err = errno;
+    if (!std::cout.bad()) throw;
+    std::cout.exceptions(std::ios::goodbit);  // the flush at exit fails quietly
+    std::cerr << "標準出力に書き込めませんでした。"
+              << (err == ENOSPC ? std::string("（ディスクがいっぱいです。）")
+                                : err != 0 ? "（" + std::string(std::strerror(err)) + "）" : std::string())
+              << "\n";
+    return status != 0 ? status : 1;
   }
   return status;
 }

@@ -8,7 +8,7 @@ build="${Q7_FUZZ_BUILD_DIR:-$top/build-fuzz}"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(numbers fields presets globe version_list lessons)
+[ ${#targets[@]} -eq 0 ] && targets=(numbers fields presets globe version_list lessons element_sets)
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null

@@ -3,6 +3,7 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +19,6 @@ double wrap360(double deg) {
   double a = std::fmod(deg, 360.0);
   if (a < 0) a += 360;
   return a;
-}
-
-/// Two-part Julian date of a UTC moment.
-void julianDate(const UtcMoment& t, double& d1, double& d2) {
-  if (eraDtf2d("UTC", t.year, t.month, t.day, t.hour, t.minute, t.second, &d1, &d2) < 0) {
-    d1 = 0;
-    d2 = 0;
-  }
 }
 
 std::string printf8(const char* format, double value) {
@@ -48,33 +41,171 @@ std::string pad(std::string text, size_t width, bool left) {
 
 }  // namespace
 
+namespace {
+
+/// Days from 1970-01-01 of a Gregorian date (proleptic), any year.
+long long daysFromCivil(long long y, int m, int d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(long long z, int& y, int& m, int& d) {
+  z += 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long long doe = z - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+double secondsOfDay(const UtcMoment& t) {
+  return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.millisecond / 1000.0;
+}
+
+}  // namespace
+
 UtcMoment utcOf(const LocalDateTime& local) {
-  double d1 = 0;
-  double d2 = 0;
-  UtcMoment out;
-  if (eraDtf2d("UTC", local.year, local.month, local.day, local.hour, local.minute, local.second, &d1, &d2) < 0) {
-    return out;
+  const long long local_s = daysFromCivil(local.year, local.month, local.day) * 86400LL + local.hour * 3600LL +
+                            local.minute * 60LL + local.second;
+  const long long utc_s = local_s - local.utcOffsetSeconds;
+  long long days = utc_s / 86400;
+  long long rest = utc_s % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    days -= 1;
   }
-  d2 -= local.utcOffsetSeconds / 86400.0;
-  int ihmsf[4] = {0, 0, 0, 0};
-  if (eraD2dtf("UTC", 0, d1, d2, &out.year, &out.month, &out.day, ihmsf) < 0) return UtcMoment{};
-  out.hour = ihmsf[0];
-  out.minute = ihmsf[1];
-  out.second = ihmsf[2];
+  UtcMoment out;
+  civilFromDays(days, out.year, out.month, out.day);
+  out.hour = static_cast<int>(rest / 3600);
+  out.minute = static_cast<int>(rest / 60 % 60);
+  out.second = static_cast<int>(rest % 60);
+  out.millisecond = local.millisecond;
   return out;
 }
 
 bool parseUtc(const std::string& text, UtcMoment& out) {
-  static const std::regex form(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})Z?)");
+  static const std::regex form(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d{1,3})?Z?)");
   std::smatch m;
   if (!std::regex_match(text, m, form)) return false;
   UtcMoment t{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
+  if (m[7].matched) {
+    std::string digits = m[7].str().substr(1);
+    digits.resize(3, '0');
+    t.millisecond = std::stoi(digits);
+  }
+  if (t.hour > 23 || t.minute > 59 || t.second > 60) return false;
   double d1 = 0;
   double d2 = 0;
-  if (t.hour > 23 || t.minute > 59 || t.second > 59) return false;
-  if (eraDtf2d("UTC", t.year, t.month, t.day, t.hour, t.minute, t.second, &d1, &d2) != 0) return false;
+  // ERFA answers +1 for a year its leap-second table can only guess (before
+  // 1960, or some years after its release): a warning, not a fault. +2 is a
+  // second 60 on a day without a leap second.
+  const int status = eraDtf2d("UTC", t.year, t.month, t.day, t.hour, t.minute, t.second, &d1, &d2);
+  if (status < 0 || (status & 2) != 0) return false;
   out = t;
   return true;
+}
+
+double dayOfYear(const UtcMoment& t) {
+  return static_cast<double>(daysFromCivil(t.year, t.month, t.day) - daysFromCivil(t.year, 1, 1)) + 1 +
+         secondsOfDay(t) / 86400;
+}
+
+void julianDateOf(const UtcMoment& t, double& d1, double& d2) {
+  // 1970-01-01 is JD 2440587.5.
+  d1 = 2440587.5 + static_cast<double>(daysFromCivil(t.year, t.month, t.day));
+  d2 = secondsOfDay(t) / 86400;
+}
+
+std::string tleEpochRefusal(const UtcMoment& epoch, const std::string& file) {
+  if (epoch.year >= 1957 && epoch.year <= 2056) return {};
+  return "元期の年 " + std::to_string(epoch.year) +
+         " は2行軌道要素（TLE）では書けません。TLE の年は下2桁で、1957～2056年として読まれます。" + file +
+         " は保存しません（OMM には書けます）。";
+}
+
+StateVector startVector(const SimState& s, double gmstDeg) {
+  const double rad = ERFA_DPI / 180;
+  const double lat = s.site_lat * rad;
+  const double lon = (s.site_lon - s.stage_earth_angle + gmstDeg) * rad;
+  const std::array<double, 3> up = {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+  const std::array<double, 3> east = {-std::sin(lon), std::cos(lon), 0};
+  const std::array<double, 3> north = {-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon), std::cos(lat)};
+  const double az = s.launch_azimuth * rad;
+  const double el = s.launch_elevation * rad;
+  const double ve = s.launch_speed * std::cos(el) * std::cos(az);
+  const double vn = s.launch_speed * std::cos(el) * std::sin(az);
+  const double vu = s.launch_speed * std::sin(el);
+  StateVector x;
+  for (size_t k = 0; k < 3; ++k) {
+    x.r[k] = s.start_radius * up[k];
+    x.v[k] = ve * east[k] + vn * north[k] + vu * up[k];
+  }
+  return x;
+}
+
+namespace {
+
+using Vec = std::array<double, 3>;
+double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec cross(const Vec& a, const Vec& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double norm(const Vec& a) { return std::sqrt(dot(a, a)); }
+
+/// Angle (rad) from unit vector `from` to `to`, counted about the unit normal `n`.
+double angleAbout(const Vec& from, const Vec& to, const Vec& n) {
+  return std::atan2(dot(cross(from, to), n), dot(from, to));
+}
+
+}  // namespace
+
+KeplerElements keplerElements(const StateVector& x, double gm) {
+  const double deg = 180 / ERFA_DPI;
+  const double r = norm(x.r);
+  const double v2 = dot(x.v, x.v);
+  const Vec h = cross(x.r, x.v);
+  const double hn = norm(h);
+  const Vec w = {h[0] / hn, h[1] / hn, h[2] / hn};
+  KeplerElements k;
+  k.semiMajor = 1 / (2 / r - v2 / gm);
+  const double rv = dot(x.r, x.v);
+  Vec ev{};
+  for (size_t i = 0; i < 3; ++i) ev[i] = ((v2 - gm / r) * x.r[i] - rv * x.v[i]) / gm;
+  k.eccentricity = norm(ev);
+  k.inclination = std::acos(std::clamp(w[2], -1.0, 1.0)) * deg;
+  // The node: where the plane crosses the equator going north. In the
+  // equator itself there is none; +x stands in for it.
+  const Vec n = {-h[1], h[0], 0};
+  const double nn = norm(n);
+  Vec node = {1, 0, 0};
+  if (nn > 1e-12 * hn) {
+    node = {n[0] / nn, n[1] / nn, 0};
+    k.raan = wrap360(std::atan2(node[1], node[0]) * deg);
+  }
+  const Vec rhat = {x.r[0] / r, x.r[1] / r, x.r[2] / r};
+  const double u = angleAbout(node, rhat, w);  // argument of latitude
+  if (k.eccentricity > 1e-12) {
+    const Vec ehat = {ev[0] / k.eccentricity, ev[1] / k.eccentricity, ev[2] / k.eccentricity};
+    k.argPerigee = wrap360(angleAbout(node, ehat, w) * deg);
+    k.trueAnomaly = wrap360(angleAbout(ehat, rhat, w) * deg);
+  } else {
+    k.trueAnomaly = wrap360(u * deg);
+  }
+  return k;
+}
+
+double meanAnomalyOf(double eccentricity, double trueAnomalyDeg) {
+  const double nu = trueAnomalyDeg * ERFA_DPI / 180;
+  const double E = 2 * std::atan2(std::sqrt(1 - eccentricity) * std::sin(nu / 2),
+                                  std::sqrt(1 + eccentricity) * std::cos(nu / 2));
+  return wrap360((E - eccentricity * std::sin(E)) * 180 / ERFA_DPI);
 }
 
 StandardElements standardElements(const SimState& s, const UtcMoment& epoch) {
@@ -82,19 +213,15 @@ StandardElements standardElements(const SimState& s, const UtcMoment& epoch) {
   e.epoch = epoch;
   double d1 = 0;
   double d2 = 0;
-  julianDate(epoch, d1, d2);
-  double y1 = 0;
-  double y2 = 0;
-  eraCal2jd(epoch.year, 1, 1, &y1, &y2);  // modified Julian date of 1 January
-  e.epochYearDay = (d1 - y1) + (d2 - y2) + 1;
+  julianDateOf(epoch, d1, d2);
+  e.epochYearDay = dayOfYear(epoch);
   e.gmst = eraGmst82(d1, d2) * 180 / ERFA_DPI;
-  e.inclination = s.inclination;
-  e.raan = wrap360(s.node_lon + e.gmst);
-  e.eccentricity = s.eccentricity;
-  const double nu = s.start_anomaly * ERFA_DPI / 180;
-  e.argPerigee = wrap360(s.perigee_arg - s.start_anomaly);
-  const double E = 2 * std::atan(std::sqrt((1 - s.eccentricity) / (1 + s.eccentricity)) * std::tan(nu / 2));
-  e.meanAnomaly = wrap360((E - s.eccentricity * std::sin(E)) * 180 / ERFA_DPI);
+  const KeplerElements k = keplerElements(startVector(s, e.gmst), s.gm);
+  e.inclination = k.inclination;
+  e.raan = k.raan;
+  e.eccentricity = k.eccentricity;
+  e.argPerigee = k.argPerigee;
+  e.meanAnomaly = meanAnomalyOf(k.eccentricity, k.trueAnomaly);
   e.meanMotion = 86400 / s.period;
   return e;
 }
@@ -133,8 +260,8 @@ std::vector<std::string> standardTleLines(const StandardElements& e, int stage) 
 std::string ommXml(const StandardElements& e, int stage) {
   const bool first = stage == 1;
   char epoch[40];
-  std::snprintf(epoch, sizeof epoch, "%04d-%02d-%02dT%02d:%02d:%02d.000000", e.epoch.year, e.epoch.month,
-                e.epoch.day, e.epoch.hour, e.epoch.minute, e.epoch.second);
+  std::snprintf(epoch, sizeof epoch, "%04d-%02d-%02dT%02d:%02d:%02d.%03d000", e.epoch.year, e.epoch.month,
+                e.epoch.day, e.epoch.hour, e.epoch.minute, e.epoch.second, e.epoch.millisecond);
   char objectId[16];
   std::snprintf(objectId, sizeof objectId, "%04d-999A", e.epoch.year);
   std::string x;
@@ -168,7 +295,8 @@ std::string ommFileName(int stage) { return stage == 1 ? "Q7SAT_1.omm.xml" : "Q7
 
 FileError writeStandardSets(const StandardElements& e, int stage, const std::string& tlePath,
                             const std::string& ommPath, std::string& failedPath) {
-  FileError err = writeLines(tlePath, standardTleLines(e, stage));
+  FileError err = FileError::None;
+  if (tleEpochRefusal(e.epoch, tlePath).empty()) err = writeLines(tlePath, standardTleLines(e, stage));
   if (err != FileError::None) {
     failedPath = tlePath;
     return err;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@
 
 namespace q7 {
 
-/// A moment in UTC, to the second.
+/// A moment in UTC, to the millisecond. second is 60 only inside a leap second.
 struct UtcMoment {
   int year = 2000;
   int month = 1;
@@ -16,14 +17,28 @@ struct UtcMoment {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  int millisecond = 0;
 };
 
 /// The clock's local time turned into UTC with the clock's own offset.
 UtcMoment utcOf(const LocalDateTime& local);
 
-/// Reads "YYYY-MM-DDThh:mm:ssZ" (the Z may be left out); false when the text
-/// is not such a moment.
+/// Reads "YYYY-MM-DDThh:mm:ss[.fff]Z" (the Z may be left out); false when
+/// the text is not such a moment. Years far from today are taken (the table
+/// of leap seconds only guesses them); 23:59:60 only on a day that ends with
+/// a leap second.
 bool parseUtc(const std::string& text, UtcMoment& out);
+
+/// Day of the year from the UTC fields, 1.0 at 1 January 00:00: every day
+/// counts 86400 s, so a moment of a leap-second day keeps its clock reading.
+double dayOfYear(const UtcMoment& t);
+
+/// Julian date (UTC fields, days of 86400 s) as two parts for ERFA.
+void julianDateOf(const UtcMoment& t, double& d1, double& d2);
+
+/// Why a two-line set cannot carry this epoch ("" when it can): its year has
+/// two digits, read as 1957..2056.
+std::string tleEpochRefusal(const UtcMoment& epoch, const std::string& file);
 
 /// The elements of a closed orbit as the standard element sets carry them:
 /// the orbit of the stage's start, given as SGP4 mean elements in the TEME
@@ -40,13 +55,69 @@ struct StandardElements {
   double meanMotion = 0;    ///< revolutions per day
 };
 
-/// From the state of a stage with a closed orbit: right ascension = the node
-/// longitude on the Earth at the stage start + GMST at the epoch (sidereal
-/// time and Julian dates from ERFA, UT1 taken as UTC); argument of perigee =
-/// the angle from the node to the start point − its true anomaly; mean
-/// anomaly from that true anomaly through the eccentric anomaly; mean motion
-/// from the period.
+/// Position (km) and velocity (km/s) in an Earth-centred non-rotating frame
+/// (z to the north pole).
+struct StateVector {
+  std::array<double, 3> r{};
+  std::array<double, 3> v{};
+};
+
+/// The start of a stage in the TEME frame of the epoch: the start point on
+/// the Earth as it stands at the stage start (site latitude, longitude less
+/// the Earth's turn up to the stage), turned by the sidereal angle `gmstDeg`,
+/// and the velocity the stage flies (speed, azimuth from east, elevation,
+/// the Earth's turn already added).
+StateVector startVector(const SimState& s, double gmstDeg);
+
+/// Osculating two-body elements, angles in deg.
+struct KeplerElements {
+  double semiMajor = 0;  ///< km
+  double eccentricity = 0;
+  double inclination = 0;
+  double raan = 0;        ///< 0..360; 0 when the orbit lies in the equator
+  double argPerigee = 0;  ///< 0..360; from the node, or from +x in the equator; 0 for a circle
+  double trueAnomaly = 0; ///< 0..360
+};
+
+/// Elements of a closed orbit from position and velocity, gm in km³/s².
+/// Equatorial orbits (no node) count the angles from +x in the direction of
+/// flight, circular ones from the node.
+KeplerElements keplerElements(const StateVector& x, double gm);
+
+/// Mean anomaly (deg, 0..360) of a true anomaly (deg) on an ellipse.
+double meanAnomalyOf(double eccentricity, double trueAnomalyDeg);
+
+/// From the state of a stage with a closed orbit: the elements of its start
+/// point and velocity in the TEME frame (sidereal time and Julian dates from
+/// ERFA, UT1 taken as UTC); mean motion from the period.
 StandardElements standardElements(const SimState& s, const UtcMoment& epoch);
+
+/// km: the most a fitted set may miss the program's own flight over the
+/// first revolution before it is refused.
+inline constexpr double kFitLimitKm = 15;
+
+/// A standard set fitted through SGP4 to the program's own flight.
+struct FittedStandardSet {
+  StandardElements elements;
+  bool usable = false;
+  std::string refusal;       ///< why the set is not written (Japanese), "" when usable
+  double missKm = 0;         ///< largest distance from the flight over the first revolution
+  int sgp4Error = 0;         ///< SGP4's code where it stopped, 0 when it did not
+};
+
+/// The mean elements that make SGP4 (WGS-72) retrace the stage's flight
+/// (two-body motion from the start point and velocity, in the TEME frame of
+/// the epoch) over its first revolution: least squares over the
+/// revolution, started from the start point's own elements. Refused when
+/// the best set misses by more than kFitLimitKm anywhere on the revolution
+/// (values as the files round them), or SGP4 stops within it (a perigee at
+/// the ground reads as decayed), or the period is longer than two days
+/// (beyond what SGP4's lunar and solar terms can carry).
+FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch);
+
+/// Position (km, TEME of the epoch) of the stage's two-body flight
+/// `seconds` after its start.
+std::array<double, 3> flightPosition(const SimState& s, double gmstDeg, double seconds);
 
 /// Name line and the two lines of a standard two-line element set, with
 /// modulo-10 check digits. Stage 1 is "Q7 SAT #1", catalogue number 99991;
@@ -66,8 +137,9 @@ std::string ommXml(const StandardElements& e, int stage);
 std::string standardTleFileName(int stage);
 std::string ommFileName(int stage);
 
-/// Writes both standard sets of a stage (temporary file, then rename).
-/// Returns the first failure and, in `failedPath`, the file it concerns.
+/// Writes both standard sets of a stage (temporary file, then rename); the
+/// two-line set only when tleEpochRefusal allows it. Returns the first
+/// failure and, in `failedPath`, the file it concerns.
 FileError writeStandardSets(const StandardElements& e, int stage, const std::string& tlePath,
                             const std::string& ommPath, std::string& failedPath);
 

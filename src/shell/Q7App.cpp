@@ -452,7 +452,15 @@ void Q7App::writeElementSet(int stage) {
     return;
   }
   // Beside it, the same orbit in the standard forms tracking programs read.
-  const StandardElements standard = standardElements(state_, utcOf(clock_.now()));
+  const FittedStandardSet fitted = fitStandardSet(state_, utcOf(clock_.now()));
+  if (!fitted.usable) {
+    dialogs_.message(fitted.refusal + standardTleFileName(stage) + " と " + ommFileName(stage) + " は保存しません。",
+                     MsgIcon::Information, "information");
+    return;
+  }
+  const StandardElements& standard = fitted.elements;
+  const std::string refusal = tleEpochRefusal(standard.epoch, standardTleFileName(stage));
+  if (!refusal.empty()) dialogs_.message(refusal, MsgIcon::Information, "information");
   std::string failed;
   const FileError s = writeStandardSets(standard, stage, inFolder(standardTleFileName(stage)),
                                         inFolder(ommFileName(stage)), failed);

@@ -8,7 +8,9 @@
 namespace q7 {
 
 LocalDateTime SystemClock::now() const {
-  const std::time_t t = std::time(nullptr);
+  std::timespec now{};
+  std::timespec_get(&now, TIME_UTC);
+  const std::time_t t = now.tv_sec;
   std::tm local{};
   localtime_r(&t, &local);
   LocalDateTime d;
@@ -19,6 +21,7 @@ LocalDateTime SystemClock::now() const {
   d.minute = local.tm_min;
   d.second = local.tm_sec;
   d.utcOffsetSeconds = static_cast<int>(local.tm_gmtoff);
+  d.millisecond = static_cast<int>(now.tv_nsec / 1000000);
   return d;
 }
 

@@ -55,6 +55,7 @@ struct LocalDateTime {
   int second = 0;
   /// Offset of local time from UTC in seconds (east positive).
   int utcOffsetSeconds = 0;
+  int millisecond = 0;  ///< 0..999, the part of the second the clock gives
 };
 
 /// The clock the program reads; tests substitute a fixed one.

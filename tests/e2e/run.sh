@@ -81,6 +81,12 @@ param=$(window '^Q7 SAT \(parameter\)$') || fail "no first-stage window"
 shot first-stage
 click "$param" 190 246   # TLE作成 (below the 22 px menu bar)
 click "$param" 240 386   # OK
+# The default launch has its perigee at the ground: SGP4 has it decay, so
+# the standard set is refused with its reason.
+box=$(window '^information$') || fail "no message refusing the standard set"
+shot standard-set-refused
+xdotool windowfocus --sync "$box" key Return
+sleep 0.5
 
 trace=$(window '^Q7 SAT \(orbit\)$') || fail "no trace window"
 shot trace-before-start
@@ -92,6 +98,8 @@ shot second-stage
 click "$stage2" 38 230   # 円軌道創出速度
 click "$stage2" 38 262   # TLE作成
 click "$stage2" 172 316  # OK
+box=$(window '^information$') || fail "no message refusing the second standard set"
+xdotool windowfocus --sync "$box" key Return
 sleep 3
 shot flying-second-stage
 xdotool search --onlyvisible --name '^Q7 SAT \(parameter2\)$' >/dev/null 2>&1 && fail "the second stage window stayed open"
@@ -123,7 +131,6 @@ for n in 1 2; do
 done
 grep -q '^2 99992 ' "$work/TLE_Q7_2.txt" || fail "second element set has the wrong number"
 for f in Q7SAT_1.tle Q7SAT_1.omm.xml Q7SAT_2.tle Q7SAT_2.omm.xml; do
-  [ -s "$work/$f" ] || fail "no standard element set $f"
-  cp "$work/$f" "$artifacts/"
+  [ -e "$work/$f" ] && fail "a refused standard element set $f was written"
 done
 echo "end-to-end: 1 passed, 0 failed"

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -55,6 +58,42 @@ TEST(StandardTle, UtcOfTheLocalClock) {
   }
 }
 
+TEST(StandardTle, EpochFromTheUtcFields) {
+  // Day of the year by hand: 2027-01-15 is day 15; 2035-03-01 is 31 + 28 + 1
+  // = 60; 2056 is a leap year, so 31 December is day 366; 2016-12-31 ends
+  // with a leap second, and its noon is still half a day in (a day of 86401 s
+  // would put it 0.5 s early); 14700.5 s into 2021-09-14 (day 257) is
+  // 257 + 14700.5 / 86400.
+  struct Case {
+    const char* text;
+    double day;
+  };
+  const Case cases[] = {
+      {"2027-01-15T00:00:00Z", 15.0},          {"2035-03-01T06:00:00Z", 60.25},
+      {"2056-12-31T18:00:00Z", 366.75},        {"2016-12-31T12:00:00Z", 366.5},
+      {"2021-09-14T04:05:00.5Z", 257 + 14700.5 / 86400}, {"2016-12-31T23:59:60Z", 367.0},
+  };
+  for (const Case& c : cases) {
+    UtcMoment t;
+    ASSERT_TRUE(parseUtc(c.text, t)) << c.text;
+    EXPECT_NEAR(dayOfYear(t), c.day, 1e-9) << c.text;  // 1e-9 day = 86 µs
+  }
+  UtcMoment t;
+  EXPECT_FALSE(parseUtc("2021-12-31T23:59:60Z", t));  // no leap second that day
+  EXPECT_FALSE(parseUtc("2021-09-14T04:05:00.5000Z", t));
+  // The clock's milliseconds go into the epoch.
+  EXPECT_EQ(utcOf({2021, 9, 14, 13, 5, 42, 9 * 3600, 250}).millisecond, 250);
+}
+
+TEST(StandardTle, YearsATwoLineSetCannotCarry) {
+  EXPECT_EQ(tleEpochRefusal({1957, 10, 4, 19, 28, 34}, "a.tle"), "");
+  EXPECT_EQ(tleEpochRefusal({2056, 12, 31, 23, 59, 59}, "a.tle"), "");
+  EXPECT_EQ(tleEpochRefusal({2057, 1, 1, 0, 0, 0}, "a.tle"),
+            "元期の年 2057 は2行軌道要素（TLE）では書けません。TLE の年は下2桁で、1957～2056年として読まれます。"
+            "a.tle は保存しません（OMM には書けます）。");
+  EXPECT_NE(tleEpochRefusal({1956, 12, 31, 0, 0, 0}, "a.tle"), "");
+}
+
 class Standard : public ::testing::Test {
  protected:
   void SetUp() override { startState(s); }
@@ -94,21 +133,70 @@ TEST_F(Standard, SiderealAngleAndNodeInTheSky) {
   EXPECT_NEAR(e.meanAnomaly, 0, kDegTol);
 }
 
-TEST_F(Standard, MeanAnomalyFromTheTrueAnomaly) {
+TEST(StandardTle, MeanAnomalyFromTheTrueAnomaly) {
   // e 0.5 and a true anomaly of 90°: tan(E/2) = √(1/3)·tan 45°, so E = 60°,
   // and M = E − e·sin E = 1.047198 − 0.433013 rad = 35.1886°.
-  s.inclination = 30;
-  s.node_lon = 10;
-  s.eccentricity = 0.5;
-  s.start_anomaly = 90;
-  s.perigee_arg = 100;
-  s.period = 7200;
-  const StandardElements e = standardElements(s, {2021, 1, 1, 0, 0, 0});
-  EXPECT_NEAR(e.meanAnomaly, (M_PI / 3 - 0.5 * std::sin(M_PI / 3)) * 180 / M_PI, 1e-9);
-  EXPECT_NEAR(e.argPerigee, 10, kDegTol);
-  // Started at the apogee: M = 180°.
-  s.start_anomaly = 180;
-  EXPECT_NEAR(standardElements(s, {2021, 1, 1, 0, 0, 0}).meanAnomaly, 180, 1e-9);
+  EXPECT_NEAR(meanAnomalyOf(0.5, 90), (M_PI / 3 - 0.5 * std::sin(M_PI / 3)) * 180 / M_PI, 1e-9);
+  // At the apogee M = 180°, at the perigee 0, and past the apogee M > 180°.
+  EXPECT_NEAR(meanAnomalyOf(0.5, 180), 180, 1e-9);
+  EXPECT_NEAR(meanAnomalyOf(0.5, 0), 0, 1e-9);
+  EXPECT_NEAR(meanAnomalyOf(0.5, 270), 360 - (M_PI / 3 - 0.5 * std::sin(M_PI / 3)) * 180 / M_PI, 1e-9);
+}
+
+TEST_F(Standard, ElementsPutTheSatelliteAtItsStartWithItsVelocity) {
+  // Launches from above the ground (no turn of the Earth added), so the
+  // velocity is the one entered. The written elements are turned back into
+  // position and velocity with the textbook route (Kepler's equation by
+  // Newton's method, perifocal frame, rotations by ω, i and Ω) and must give
+  // the start point on the Earth turned by the sidereal angle, and the
+  // velocity east/north/up as entered: at the equator westward (azimuth 180)
+  // and eastward (azimuth 360), where the node is not defined.
+  struct Case {
+    double lat, lon, alt, speed, az, el;
+  };
+  const Case cases[] = {
+      {0, 137, 400, 7.8, 180, 0},    {0, 137, 400, 7.8, 360, 0},    {0, -60, 300, 9.5, 180, 0},
+      {0, 10, 300, 9.5, 0, 0},       {0, 10, 300, 9.5, 360, 5},     {35, 137, 400, 7.8, 30, 0},
+      {-20, 10, 200, 8, 200, 10},    {30.4, 130.97, 250, 10.195, 0, 0}, {0, 0, 500, 7.6, 90, 0},
+      {60, -100, 800, 7.4, 270, -3}, {0, 45, 400, 7.7, 179.99, 0},
+  };
+  for (const Case& c : cases) {
+    launch(c.lat, c.lon, c.alt, c.speed, c.az, c.el);
+    ASSERT_LT(s.eccentricity, 1);
+    const StandardElements e = standardElements(s, {2021, 9, 14, 4, 5, 0});
+    const double rad = M_PI / 180;
+    const double n = e.meanMotion * 2 * M_PI / 86400;  // rad/s
+    const double a = std::cbrt(s.gm / (n * n));
+    const double ecc = e.eccentricity;
+    const double M = e.meanAnomaly * rad;
+    double E = M;
+    for (int k = 0; k < 50; ++k) E -= (E - ecc * std::sin(E) - M) / (1 - ecc * std::cos(E));
+    const double nu = 2 * std::atan2(std::sqrt(1 + ecc) * std::sin(E / 2), std::sqrt(1 - ecc) * std::cos(E / 2));
+    const double r = a * (1 - ecc * std::cos(E));
+    const double p = a * (1 - ecc * ecc);
+    const double P[3] = {r * std::cos(nu), r * std::sin(nu), 0};
+    const double V[3] = {-std::sqrt(s.gm / p) * std::sin(nu), std::sqrt(s.gm / p) * (ecc + std::cos(nu)), 0};
+    const double O = e.raan * rad, I = e.inclination * rad, W = e.argPerigee * rad;
+    const double R[3][3] = {
+        {std::cos(O) * std::cos(W) - std::sin(O) * std::sin(W) * std::cos(I),
+         -std::cos(O) * std::sin(W) - std::sin(O) * std::cos(W) * std::cos(I), 0},
+        {std::sin(O) * std::cos(W) + std::cos(O) * std::sin(W) * std::cos(I),
+         -std::sin(O) * std::sin(W) + std::cos(O) * std::cos(W) * std::cos(I), 0},
+        {std::sin(W) * std::sin(I), std::cos(W) * std::sin(I), 0}};
+    const double phi = c.lat * rad, lam = (c.lon + e.gmst) * rad;
+    const double up[3] = {std::cos(phi) * std::cos(lam), std::cos(phi) * std::sin(lam), std::sin(phi)};
+    const double east[3] = {-std::sin(lam), std::cos(lam), 0};
+    const double north[3] = {-std::sin(phi) * std::cos(lam), -std::sin(phi) * std::sin(lam), std::cos(phi)};
+    const double az = c.az * rad, el = c.el * rad;
+    for (int k = 0; k < 3; ++k) {
+      const double pos = R[k][0] * P[0] + R[k][1] * P[1];
+      const double vel = R[k][0] * V[0] + R[k][1] * V[1];
+      const double wantVel = c.speed * (std::cos(el) * std::cos(az) * east[k] +
+                                        std::cos(el) * std::sin(az) * north[k] + std::sin(el) * up[k]);
+      EXPECT_NEAR(pos, (s.earth_radius + c.alt) * up[k], 1e-6) << c.lat << " " << c.az << " axis " << k;  // km
+      EXPECT_NEAR(vel, wantVel, 1e-9) << c.lat << " " << c.az << " axis " << k;                          // km/s
+    }
+  }
 }
 
 TEST_F(Standard, TleColumnsAndOmmFields) {
@@ -148,9 +236,38 @@ TEST_F(Standard, TleColumnsAndOmmFields) {
   }
 }
 
-/// Runs q7orbit with the arguments; its standard output and exit status.
-std::pair<std::string, int> q7orbit(const std::string& args) {
-  const std::string command = std::string(Q7_ORBIT_PATH) + " " + args + " 2>&1";
+TEST_F(Standard, FittedSetsAndTheirRefusals) {
+  // Closed orbits SGP4 can fly are fitted within the limit; the default
+  // launch (perigee at the ground) reads as decayed in SGP4 and the
+  // lunar-distance orbit is beyond SGP4's lunar and solar terms. Distances
+  // here are the fit's own; the python3-sgp4 check measures the written files.
+  struct Case {
+    double lat, lon, alt, speed, az, el;
+    bool usable;
+    const char* refusalStart;
+  };
+  const Case cases[] = {
+      {30.4, 130.97, 300, 7.75, 0, 0, true, ""},
+      {0, 137, 400, 7.6686, 180, 0, true, ""},
+      {35, 137, 0, 10, 30, 0, false, "SGP4 では最初の1周のうちに衛星が地球に落下したことになり（エラーコード 6、近地点が地表に近すぎます）"},
+      {30.4, 130.97, 300, 10.8, 0, 0, false, "周期が2日を超える軌道は"},
+  };
+  for (const Case& c : cases) {
+    launch(c.lat, c.lon, c.alt, c.speed, c.az, c.el);
+    ASSERT_LT(s.eccentricity, 1);
+    const FittedStandardSet f = fitStandardSet(s, {2021, 9, 14, 4, 5, 0});
+    EXPECT_EQ(f.usable, c.usable) << c.speed << " " << f.refusal;
+    if (c.usable) {
+      EXPECT_LE(f.missKm, kFitLimitKm);
+      EXPECT_EQ(f.refusal, "");
+    } else {
+      EXPECT_EQ(f.refusal.rfind(c.refusalStart, 0), 0U) << f.refusal;
+    }
+  }
+}
+
+/// Runs a shell command; its standard output and exit status.
+std::pair<std::string, int> shell(const std::string& command) {
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -158,6 +275,11 @@ std::pair<std::string, int> q7orbit(const std::string& args) {
   while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
   const int status = ::pclose(pipe);
   return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+/// Runs q7orbit with the arguments; its standard output and error, and exit status.
+std::pair<std::string, int> q7orbit(const std::string& args) {
+  return shell(std::string(Q7_ORBIT_PATH) + " " + args + " 2>&1");
 }
 
 TEST(Q7Orbit, PrintsWhatTheTraceWindowShows) {
@@ -188,6 +310,170 @@ TEST(Q7Orbit, PrintsWhatTheTraceWindowShows) {
     EXPECT_EQ(status, c.status) << c.args;
     EXPECT_NE(out.find(c.expected), std::string::npos) << c.args << "\n" << out;
   }
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Q7Orbit, EpochsFarFromTodayAndTheTwoDigitYear) {
+  struct Case {
+    const char* epoch;
+    int status;
+    const char* tleEpoch;  // columns 19..32 of line 1, "" when no TLE is written
+    const char* ommEpoch;
+  };
+  // Days of the year by hand as in EpochFromTheUtcFields.
+  const Case cases[] = {
+      {"2027-01-15T00:00:00Z", 0, "27015.00000000", "2027-01-15T00:00:00.000000"},
+      {"2035-03-01T06:00:00Z", 0, "35060.25000000", "2035-03-01T06:00:00.000000"},
+      {"2056-12-31T18:00:00Z", 0, "56366.75000000", "2056-12-31T18:00:00.000000"},
+      {"2016-12-31T12:00:00Z", 0, "16366.50000000", "2016-12-31T12:00:00.000000"},
+      {"2021-09-14T04:05:00.500Z", 0, "21257.17014468", "2021-09-14T04:05:00.500000"},
+      {"2057-01-01T00:00:00Z", 1, "", "2057-01-01T00:00:00.000000"},
+  };
+  const std::string dir = ::testing::TempDir();
+  for (const Case& c : cases) {
+    const std::string tle = dir + "q7epoch.tle";
+    const std::string omm = dir + "q7epoch.omm.xml";
+    std::remove(tle.c_str());
+    std::remove(omm.c_str());
+    const auto [out, status] =
+        q7orbit("--alt 400 --speed 7.67 --elevation 0 --epoch " + std::string(c.epoch) + " --tle " + tle + " --omm " + omm);
+    EXPECT_EQ(status, c.status) << c.epoch << "\n" << out;
+    const std::string lines = fileText(tle);
+    if (*c.tleEpoch != '\0') {
+      ASSERT_GT(lines.size(), 40U) << c.epoch << "\n" << out;
+      EXPECT_EQ(lines.substr(lines.find("\n1 ") + 19, 14), c.tleEpoch);
+    } else {
+      EXPECT_EQ(lines, "") << c.epoch;
+      EXPECT_NE(out.find("元期の年 2057 は2行軌道要素（TLE）では書けません。"), std::string::npos) << out;
+    }
+    EXPECT_NE(fileText(omm).find(std::string("<EPOCH>") + c.ommEpoch + "</EPOCH>"), std::string::npos) << c.epoch;
+  }
+}
+
+TEST(Q7Orbit, RefusesWhatItCannotDoWithAClearMessage) {
+  const std::string presets = std::string(" ") + Q7_DATA_DIR + "/orbit_pa.csv";
+  struct Case {
+    std::string args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--lat", "--lat の値がありません。\n"},
+      {"--tle --json", "--tle の値がありません。\n"},
+      {"--speed 8 --batch", "--batch の値がありません。\n"},
+      {"--json --track 10", "--json と --track は同時に指定できません。\n"},
+      {"--track 10 --csv", "--csv と --track は同時に指定できません。\n"},
+      // Beyond these the flight's numbers overflow (Infinity, NaN, blanks).
+      {"--speed 1e77", "速度(第一段)が大きすぎます。光速（299792.458 km/s）以下にしてください。\n"},
+      {"--speed 1e153 --track 10", "速度(第一段)が大きすぎます。光速（299792.458 km/s）以下にしてください。\n"},
+      {"--batch" + presets + " --tle x.tle", "--batch と --tle は同時に指定できません。\n"},
+      {"--batch" + presets + " --omm x.xml", "--batch と --omm は同時に指定できません。\n"},
+      {"--batch" + presets + " --track 10", "--batch と --track は同時に指定できません。\n"},
+      {"--batch" + presets + " --speed 8", "--batch と --speed は同時に指定できません。\n"},
+      {"--batch" + presets + " --epoch 2021-09-14T04:05:00Z", "--batch と --epoch は同時に指定できません。\n"},
+      {"--minutes 0:10:1", "--minutes は --propagate と一緒に指定します。\n"},
+      {"--propagate x.tle --json", "--propagate と --json は同時に指定できません。\n"},
+      {"--propagate x.tle --minutes 0:10:0",
+       "時間(--minutes)が不正です。間隔は終了へ向かう向きで、行は 1000000 行までです。\n"},
+      {"--propagate x.tle --minutes 0:10", "時間(--minutes)が不正です。開始:終了:間隔（分）で指定してください。\n"},
+  };
+  for (const Case& c : cases) {
+    const auto [out, status] = q7orbit(c.args);
+    EXPECT_EQ(status, 2) << c.args;
+    EXPECT_EQ(out, c.message) << c.args;
+  }
+}
+
+TEST(Q7Orbit, AFullDiskIsAFailureWithItsCause) {
+  const std::string batch = " --csv --batch " + std::string(Q7_DATA_DIR) + "/orbit_pa.csv";
+  for (const std::string& args : {std::string(), std::string(" --json"), std::string(" --track 20000"), batch}) {
+    const auto [out, status] = shell(std::string(Q7_ORBIT_PATH) + args + " 2>&1 >/dev/full");
+    EXPECT_EQ(status, 1) << args;
+    EXPECT_EQ(out, "標準出力に書き込めませんでした。（ディスクがいっぱいです。）\n") << args;
+  }
+}
+
+TEST(Q7Orbit, BatchReadsEveryPresetAndKeepsItsJsonWhole) {
+  // 31 presets, the first refused (speed 0): the JSON list holds the other
+  // 30, the last of them beyond the 30 the program's list shows.
+  const std::string path = ::testing::TempDir() + "q7batch.csv";
+  {
+    std::ofstream f(path);
+    f << "bad,35,0,0,137,0,0,0,0,30,0\r\n";
+    for (int k = 1; k <= 30; ++k) f << "p" << k << ",30,24,0,130,58,0,300," << 7.7 + k * 0.01 << ",0,0\r\n";
+  }
+  const auto [out, status] = shell(std::string(Q7_ORBIT_PATH) + " --batch " + path + " --json 2>/dev/null");
+  EXPECT_EQ(status, 2);
+  ASSERT_EQ(out.substr(0, 3), "[\n{") << out.substr(0, 80);
+  EXPECT_EQ(out.find("[,"), std::string::npos);
+  EXPECT_NE(out.find("\"name\":\"p30\""), std::string::npos);
+  size_t objects = 0;
+  for (size_t at = out.find("{\"name\""); at != std::string::npos; at = out.find("{\"name\"", at + 1)) ++objects;
+  EXPECT_EQ(objects, 30U);
+  EXPECT_EQ(out.substr(out.size() - 4), "}\n]\n");
+  const auto [csv, csvStatus] = shell(std::string(Q7_ORBIT_PATH) + " --batch " + path + " --csv 2>/dev/null");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 31) << csv;  // header and 30 rows
+}
+
+TEST(Q7Orbit, PropagatesEachSatelliteOfAFile) {
+  // Reference rows from python3-sgp4 (Satrec.twoline2rv(...).sgp4_tsince(t))
+  // for the same sets; the second set stops with error 4 at 25 minutes.
+  const std::string path = ::testing::TempDir() + "q7propagate.tle";
+  {
+    std::ofstream f(path);
+    f << "ISS (ZARYA)\n"
+         "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927\n"
+         "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n"
+         "1 33333U 05037B   05333.02012661  .25992681  00000-0  24476-3 0  1534\n"
+         "2 33333  96.4736 157.9986 9950000 244.0492 110.6523  4.00004038 10708\n"
+         "BROKEN\n"
+         "1 33334U 05037B   05333.02012661  .25992681  00000-0  24476-3 0  1534\n";
+  }
+  const auto [out, status] = shell(std::string(Q7_ORBIT_PATH) + " --propagate " + path + " --minutes 0:30:10 2>&1");
+  EXPECT_EQ(status, 1);  // the broken entry
+  std::istringstream in(out);
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  ASSERT_EQ(rows.size(), 10U) << out;
+  EXPECT_EQ(rows[0], path + ":7: 2行目がありません。");
+  EXPECT_EQ(rows[1], "catalog_number,minutes,x_km,y_km,z_km,vx_km_s,vy_km_s,vz_km_s,error");
+  const double want[3][6] = {
+      {4083.902463520656, -993.6319996058095, 5243.603665370765, 2.512837295156162, 7.259888524980963,
+       -0.5837785365057586},
+      {4550.075229812083, 3253.056113515609, 3728.338224135949, -1.021329584336118, 6.334635907745298,
+       -4.26727092861679},
+      {2951.866373696361, 6023.560765943939, 516.9024970710085, -4.0946296583177295, 2.534415045379933,
+       -6.011746718374379}};
+  for (int k = 0; k < 3; ++k) {
+    double number = 0, t = 0, x[6] = {}, error = -1;
+    ASSERT_EQ(std::sscanf(rows[static_cast<size_t>(k) + 2].c_str(), "%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf", &number, &t,
+                          &x[0], &x[1], &x[2], &x[3], &x[4], &x[5], &error),
+              9);
+    EXPECT_EQ(number, 25544);
+    EXPECT_EQ(t, 10 * k);
+    EXPECT_EQ(error, 0);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(x[i], want[k][i], i < 3 ? 1e-6 : 1e-8) << rows[static_cast<size_t>(k) + 2];
+  }
+  EXPECT_EQ(rows[5].substr(0, 18), "25544,30.00000000,");
+  EXPECT_EQ(rows[8].substr(0, 18), "33333,20.00000000,");
+  EXPECT_EQ(rows[9], "33333,30.00000000,,,,,,,4");
+}
+
+TEST(Q7Orbit, ARefusedSetWritesNothingAndSaysWhy) {
+  const std::string tle = ::testing::TempDir() + "q7refused.tle";
+  const std::string omm = ::testing::TempDir() + "q7refused.omm.xml";
+  std::remove(tle.c_str());
+  std::remove(omm.c_str());
+  // The default launch: its perigee is at the ground.
+  const auto [out, status] = q7orbit("--epoch 2021-09-14T04:05:00Z --tle " + tle + " --omm " + omm);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("SGP4 では最初の1周のうちに衛星が地球に落下したことになり"), std::string::npos) << out;
+  EXPECT_NE(out.find("標準形式の軌道要素（TLE、OMM）は書き出しません。"), std::string::npos) << out;
+  EXPECT_FALSE(std::ifstream(tle).good());
+  EXPECT_FALSE(std::ifstream(omm).good());
 }
 
 TEST(Q7Orbit, TrackIsTheProgramsOwnFlight) {

@@ -95,7 +95,11 @@ TEST_F(FurtherStage, CircularOrbitFliesOnAndIsSaved) {
   w().chkCircle->click();
   w().chkTLE->setChecked(true);
   w().cmdOK->click();
-  EXPECT_TRUE(dialogs.messages.empty());
+  // A circle just above the ground after one tick: the teaching file is
+  // written, the standard set is refused with its reason.
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_NE(dialogs.messages[0].text.find("Q7SAT_2.tle と Q7SAT_2.omm.xml は保存しません。"), std::string::npos)
+      << dialogs.messages[0].text;
   EXPECT_FALSE(app.hasParameter2Window());
   EXPECT_TRUE(t().tmrTrace->isActive());
   EXPECT_TRUE(t().cmdStop->isEnabled());
@@ -109,8 +113,7 @@ TEST_F(FurtherStage, CircularOrbitFliesOnAndIsSaved) {
   EXPECT_EQ(tle.substr(0, 11), "Q7 SAT #2\r\n");
   EXPECT_EQ(std::count(tle.begin(), tle.end(), '\n'), 3);
   EXPECT_NE(tle.find("\r\n2 99992 "), std::string::npos);
-  EXPECT_NE(read("Q7SAT_2.tle").find("\r\n2 99992 "), std::string::npos);
-  EXPECT_NE(read("Q7SAT_2.omm.xml").find("<NORAD_CAT_ID>99992</NORAD_CAT_ID>"), std::string::npos);
+  EXPECT_TRUE(read("Q7SAT_2.tle").empty());
   // The flight goes on around the new orbit.
   ticks(50);
   EXPECT_NEAR(app.state().sat_radius, r, 5);
@@ -124,8 +127,26 @@ TEST_F(FurtherStage, FirstStageElementSet) {
             "Q7 SAT #1\r\n"
             "1 99991U 99999A   21257.17013889  .00000000 000000-0 000000-4 0 9999?\r\n"
             "2 99991 044.2060 090.9547 7080128 055.3498 000.0000 02.6891916600000?\r\n");
-  // Beside it the standard set, epoch to the second and the node in the sky
-  // (its figures are checked in the core tests and by SGP4).
+  // The default launch has its perigee at the ground, where SGP4 has the
+  // satellite decay: no standard set, and the reason.
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "SGP4 では最初の1周のうちに衛星が地球に落下したことになり（エラーコード 6、近地点が地表に近すぎます）、"
+            "標準形式の軌道要素でこの飛行を表せません。Q7SAT_1.tle と Q7SAT_1.omm.xml は保存しません。");
+  EXPECT_TRUE(read("Q7SAT_1.tle").empty());
+  EXPECT_TRUE(read("Q7SAT_1.omm.xml").empty());
+}
+
+TEST_F(FurtherStage, FirstStageStandardSetInLowOrbit) {
+  // From 300 km up at 7.75 km/s: beside the teaching file the standard set,
+  // epoch to the second and fitted through SGP4 (its figures are checked in
+  // the core tests and by python3-sgp4).
+  p().txtAltitude->setText("300");
+  p().txtVelocity->setText("7.75");
+  p().txtElevation->setText("0");
+  p().chkTLE->setChecked(true);
+  launch();
+  EXPECT_TRUE(dialogs.messages.empty());
   const std::string standard = read("Q7SAT_1.tle");
   EXPECT_EQ(standard.substr(0, 11), "Q7 SAT #1\r\n");
   EXPECT_NE(standard.find("1 99991U 21999A   21257.17062500 "), std::string::npos) << standard;
@@ -144,6 +165,9 @@ TEST_F(FurtherStage, UnwritableElementSetIsTold) {
 
 TEST_F(FurtherStage, UnwritableStandardSetIsToldByName) {
   std::filesystem::create_directories(folder / "Q7SAT_1.tle");  // a folder where the file would go
+  p().txtAltitude->setText("300");
+  p().txtVelocity->setText("7.75");
+  p().txtElevation->setText("0");
   p().chkTLE->setChecked(true);
   launch();
   ASSERT_EQ(dialogs.messages.size(), 1U);

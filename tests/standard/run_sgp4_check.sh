@@ -2,7 +2,7 @@
 # Runs the SGP4 check with a Python that has Debian's python3-sgp4: that is
 # installed for the system's own interpreter, which need not be the first
 # python3 on PATH.
-#   run_sgp4_check.sh Q7ORBIT WORKDIR
+#   run_sgp4_check.sh Q7ORBIT WORKDIR PRESETS.csv
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 for python in /usr/bin/python3 "$(command -v python3 || true)"; do

@@ -1,15 +1,19 @@
 """The standard element sets read by an independent reader.
 
-q7orbit writes the TLE and the OMM of a launch; python3-sgp4 loads both,
-checks the TLE's check digits and column layout, and propagates them. Turned
-into latitude and longitude with the program's own sidereal angle (GMST at
-the epoch, then the simulated Earth's turn of 360° in 86160 s), the SGP4
-position must agree with the program's own flight (its integrator, q7orbit
---track) within 20 km at the epoch and within 60 km after one revolution (the
-geostationary transfer orbit: 30 km at the epoch, see below).
+q7orbit writes the TLE and the OMM of a launch, fitted through SGP4 to the
+program's own flight; python3-sgp4 loads both, checks the TLE's check digits
+and column layout, and propagates them. Turned into latitude and longitude
+with the program's own sidereal angle (GMST at the epoch, then the simulated
+Earth's turn of 360° in 86160 s), the SGP4 position must stay within 15 km of
+the program's own flight (its integrator, q7orbit --track) over the whole
+first revolution: for the launches below at one epoch, and for every shipped
+preset at 50 epochs spread over a year. A set q7orbit refuses must come with
+its reason and leave no file behind. The last lines print the table of
+presets × epochs for the manual.
 
-    sgp4_check.py Q7ORBIT WORKDIR
+    sgp4_check.py Q7ORBIT WORKDIR PRESETS.csv
 """
+import datetime
 import json
 import math
 import os
@@ -21,21 +25,29 @@ from sgp4.api import Satrec, jday
 from sgp4.earth_gravity import wgs72
 from sgp4.io import twoline2rv, verify_checksum
 
+LIMIT_KM = 15.0
 EPOCH = "2021-09-14T04:05:00Z"
 CASES = [
-    # name, arguments, km allowed at the epoch, km allowed after one revolution
     ("circular 400 km", ["--lat", "30:24:00", "--lon", "130:58:00", "--alt", "400", "--speed", "7.6686",
-                         "--azimuth", "0", "--elevation", "0"], 20, 60),
+                         "--azimuth", "0", "--elevation", "0"]),
     ("sun-synchronous 700 km", ["--lat", "34:44:00", "--lon", "-120:34:00", "--alt", "700", "--speed", "7.504",
-                                "--azimuth", "260.3", "--elevation", "0"], 20, 60),
+                                "--azimuth", "260.3", "--elevation", "0"]),
     ("transfer orbit 300 x 26560 km", ["--lat", "28:30:00", "--lon", "-80:33:00", "--alt", "300", "--speed",
-                                       "9.767", "--azimuth", "0", "--elevation", "0"], 20, 60),
-    # The geostationary transfer orbit (e 0.73): at its perigee SGP4's own
-    # periodic terms put the satellite 26 km lower than the osculating start
-    # point the program flies from, which the mean elements cannot express.
+                                       "9.767", "--azimuth", "0", "--elevation", "0"]),
+    # On the equator the orbit has no node: westward and eastward.
+    ("equator westward 400 km", ["--lat", "0", "--lon", "137", "--alt", "400", "--speed", "7.6686",
+                                 "--azimuth", "180", "--elevation", "0"]),
+    ("equator eastward 400 km", ["--lat", "0", "--lon", "137", "--alt", "400", "--speed", "7.6686",
+                                 "--azimuth", "360", "--elevation", "0"]),
     ("geostationary transfer orbit", ["--lat", "30:24:00", "--lon", "130:58:00", "--alt", "250", "--speed",
-                                      "10.195", "--azimuth", "0", "--elevation", "0"], 30, 60),
+                                      "10.195", "--azimuth", "0", "--elevation", "0"]),
 ]
+# Shipped presets SGP4 cannot fly as the program does: a perigee at the
+# ground, a flight into the Earth, and the lunar-distance orbit (SGP4 has it
+# decay within its first revolution of about ten days).
+REFUSED = {"既定の打上げ(長楕円軌道)", "弾道飛行(地球に衝突：OKで判定のみ)", "脱出軌道(双曲線)",
+           "月の距離まで届く長楕円軌道(遠地点距離約38万km)"}
+SAMPLES = 400  # track rows compared per revolution, at most
 
 
 def xyz(radius, lat, lon):
@@ -43,58 +55,138 @@ def xyz(radius, lat, lon):
     return (radius * math.cos(la) * math.cos(lo), radius * math.cos(la) * math.sin(lo), radius * math.sin(la))
 
 
+def run(args):
+    return subprocess.run(args, capture_output=True, text=True)
+
+
+def track(q7orbit, args, period):
+    out = run([q7orbit, *args, "--track", str(period + 10)])
+    rows = [tuple(float(v) for v in row.split(",")) for row in out.stdout.splitlines()[1:]]
+    rows = [r for r in rows if r[0] <= period]
+    step = max(1, len(rows) // SAMPLES)
+    return rows[::step] + ([rows[-1]] if (len(rows) - 1) % step else [])
+
+
+def worst_miss(sat, epoch, rows, data):
+    """km, the largest distance over the rows; None when SGP4 stops."""
+    y, mo, d = int(epoch[0:4]), int(epoch[5:7]), int(epoch[8:10])
+    h, mi, s = int(epoch[11:13]), int(epoch[14:16]), float(epoch[17:-1])
+    jd0, fr0 = jday(y, mo, d, h, mi, s)
+    gmst0 = data["standard"]["gmst_deg"]
+    day = data["sidereal_day_s"]
+    earth = data["earth_radius_km"]
+    worst = 0.0
+    for t, lat, lon, alt, _ in rows:
+        err, r, _ = sat.sgp4(jd0, fr0 + t / 86400.0)
+        if err != 0:
+            return None
+        theta = gmst0 + 360.0 * t / day
+        rr = math.sqrt(r[0] ** 2 + r[1] ** 2 + r[2] ** 2)
+        slat = math.degrees(math.asin(r[2] / rr))
+        slon = math.degrees(math.atan2(r[1], r[0])) - theta
+        worst = max(worst, math.dist(xyz(rr, slat, slon), xyz(earth + alt, lat, lon)))
+    return worst
+
+
+def check(q7orbit, work, name, args, epoch, rows=None):
+    """Worst miss of TLE and OMM (km), or the refusal text; and failures."""
+    tle_path = os.path.join(work, "case.tle")
+    omm_path = os.path.join(work, "case.omm.xml")
+    for p in (tle_path, omm_path):
+        if os.path.exists(p):
+            os.remove(p)
+    out = run([q7orbit, *args, "--epoch", epoch, "--json", "--tle", tle_path, "--omm", omm_path])
+    data = json.loads(out.stdout)
+    standard = data.get("standard")
+    if standard is None or "refusal" in standard:
+        failures = 0
+        if out.returncode != 1 or not out.stderr.strip():
+            print(f"FAILED {name} {epoch}: refused without status 1 and a reason")
+            failures += 1
+        if os.path.exists(tle_path) or os.path.exists(omm_path):
+            print(f"FAILED {name} {epoch}: a refused set was written")
+            failures += 1
+        return None, data, failures
+    if rows is None:
+        rows = track(q7orbit, args, data["period_s"])
+    with open(tle_path, encoding="ascii") as f:
+        lines = f.read().splitlines()
+    title, line1, line2 = lines[0], lines[1], lines[2]
+    verify_checksum(line1, line2)  # raises on a wrong check digit
+    twoline2rv(line1, line2, wgs72)  # raises on a column out of place
+    by_tle = Satrec.twoline2rv(line1, line2)
+    with open(omm_path, encoding="utf-8") as f:
+        fields = next(omm.parse_xml(f))
+    by_omm = Satrec()
+    omm.initialize(by_omm, fields)
+    failures = 0
+    worst = 0.0
+    for label, sat in (("TLE", by_tle), ("OMM", by_omm)):
+        miss = worst_miss(sat, epoch, rows, data)
+        if miss is None or miss > LIMIT_KM:
+            print(f"FAILED {name} {label} {epoch}: {'SGP4 error' if miss is None else f'{miss:.2f} km'}")
+            failures += 1
+            miss = math.inf
+        worst = max(worst, miss)
+    if title != "Q7 SAT #1":
+        print(f"FAILED {name}: name line {title!r}")
+        failures += 1
+    return worst, data, failures
+
+
+def presets(path):
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            v = line.rstrip("\r\n").split(",")
+            if len(v) < 11 or not v[0]:
+                continue
+            yield v[0], ["--lat", ":".join(v[1:4]), "--lon", ":".join(v[4:7]), "--alt", v[7], "--speed", v[8],
+                         "--azimuth", v[9], "--elevation", v[10]]
+
+
 def main():
-    q7orbit, work = sys.argv[1], sys.argv[2]
+    q7orbit, work, preset_file = sys.argv[1], sys.argv[2], sys.argv[3]
     os.makedirs(work, exist_ok=True)
     failures = 0
-    y, mo, d = int(EPOCH[0:4]), int(EPOCH[5:7]), int(EPOCH[8:10])
-    h, mi, s = int(EPOCH[11:13]), int(EPOCH[14:16]), int(EPOCH[17:19])
-    jd0, fr0 = jday(y, mo, d, h, mi, s)
-    for name, args, at_epoch, after_revolution in CASES:
-        tle_path = os.path.join(work, "case.tle")
-        omm_path = os.path.join(work, "case.omm.xml")
-        data = json.loads(subprocess.run([q7orbit, *args, "--epoch", EPOCH, "--json", "--tle", tle_path,
-                                          "--omm", omm_path], check=True, capture_output=True,
-                                         text=True).stdout)
-        period = data["period_s"]
-        track = subprocess.run([q7orbit, *args, "--track", str(period + 10)], check=True, capture_output=True,
-                               text=True).stdout.splitlines()[1:]
-        rows = [tuple(float(v) for v in row.split(",")) for row in track]
-        with open(tle_path, encoding="ascii") as f:
-            lines = f.read().splitlines()
-        title, line1, line2 = lines[0], lines[1], lines[2]
-        verify_checksum(line1, line2)  # raises on a wrong check digit
-        twoline2rv(line1, line2, wgs72)  # raises on a column out of place
-        by_tle = Satrec.twoline2rv(line1, line2)
-        with open(omm_path, encoding="utf-8") as f:
-            fields = next(omm.parse_xml(f))
-        by_omm = Satrec()
-        omm.initialize(by_omm, fields)
-        gmst0 = data["standard"]["gmst_deg"]
-        day = data["sidereal_day_s"]
-        earth = data["earth_radius_km"]
-        revolution = min(rows, key=lambda r: abs(r[0] - period))
-        for label, sat in (("TLE", by_tle), ("OMM", by_omm)):
-            for when, limit in ((rows[0], at_epoch), (revolution, after_revolution)):
-                t, lat, lon, alt = when[0], when[1], when[2], when[3]
-                err, r, _ = sat.sgp4(jd0, fr0 + t / 86400.0)
-                if err != 0:
-                    print(f"FAILED {name} {label}: SGP4 error {err}")
-                    failures += 1
-                    continue
-                theta = gmst0 + 360.0 * t / day
-                rr = math.sqrt(r[0] ** 2 + r[1] ** 2 + r[2] ** 2)
-                slat = math.degrees(math.asin(r[2] / rr))
-                slon = math.degrees(math.atan2(r[1], r[0])) - theta
-                a = xyz(rr, slat, slon)
-                b = xyz(earth + alt, lat, lon)
-                distance = math.dist(a, b)
-                verdict = "ok" if distance <= limit else "FAILED"
-                failures += verdict != "ok"
-                print(f"{verdict} {name} {label} t={t:.2f} s: {distance:.2f} km (limit {limit:.0f} km)")
-        if title != ("Q7 SAT #1"):
-            print(f"FAILED {name}: name line {title!r}")
+    for name, args in CASES:
+        worst, _, failed = check(q7orbit, work, name, args, EPOCH)
+        failures += failed
+        if worst is None:
+            print(f"FAILED {name}: refused")
             failures += 1
+        else:
+            print(f"{'ok' if not failed else 'FAILED'} {name}: at most {worst:.2f} km over the first revolution")
+
+    start = datetime.datetime(2021, 1, 1, tzinfo=datetime.timezone.utc)
+    epochs = [(start + datetime.timedelta(days=7.3 * k)).strftime("%Y-%m-%dT%H:%M:%SZ") for k in range(50)]
+    table = []
+    for name, args in presets(preset_file):
+        rows = None
+        misses, refusals = [], []
+        for epoch in epochs:
+            worst, data, failed = check(q7orbit, work, name, args, epoch, rows)
+            failures += failed
+            if worst is None:
+                refusals.append(epoch)
+                continue
+            misses.append(worst)
+            if rows is None:
+                rows = track(q7orbit, args, data["period_s"])
+        expected_refused = name in REFUSED
+        if expected_refused and misses:
+            print(f"FAILED {name}: expected refused, written at {len(misses)} epochs")
+            failures += 1
+        if not expected_refused and refusals:
+            print(f"FAILED {name}: refused at {len(refusals)} epochs, first {refusals[0]}")
+            failures += 1
+        if misses:
+            misses.sort()
+            table.append(f"| {name} | {misses[0]:.1f} | {misses[len(misses) // 2]:.1f} | {misses[-1]:.1f} |")
+        else:
+            table.append(f"| {name} | 書き出さない | | |")
+    print("table:")
+    for row in table:
+        print(row)
     print(f"sgp4: {failures} failed")
     return 1 if failures else 0
 
