@@ -1,6 +1,8 @@
 #include "trace/frmGraph.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -197,6 +199,72 @@ void frmGraph::paintEvent(QPaintEvent*) {
   p.drawText(QRect(kLeft - 30, axisY, 60, 14), Qt::AlignCenter, number(t0));
   p.drawText(QRect(kLeft + plotW - 30, axisY, 60, 14), Qt::AlignCenter, number(t1));
   p.drawText(QRect(kLeft, axisY + 12, plotW, 14), Qt::AlignCenter, u8("時間 (秒)"));
+}
+
+namespace {
+
+/// What each panel and each legend entry means, one line each, in the
+/// order of the panels and their lines.
+struct PanelTips {
+  const char* panel;
+  std::vector<const char*> lines;
+};
+
+const std::vector<PanelTips>& panelTips() {
+  static const std::vector<PanelTips> t = {
+      {"地表からの高さ (km) と地球中心に対する速さ (km/s) の時間変化",
+       {"地表からの高さ (km)", "地球中心に対する速さ (km/s)"}},
+      {"比エネルギー：衛星 1 kg あたりのエネルギー。運動と位置の和（全）は軌道の上で一定",
+       {"運動エネルギー（1 kg あたり、v は速さ）", "重力による位置エネルギー（1 kg あたり、μ は地球の重力定数、r は中心からの距離）",
+        "運動と位置のエネルギーの和", "軌道の長半径 A から決まる全エネルギーの値（理論値）"}},
+      {"比角運動量：衛星 1 kg あたりの角運動量。中心へ向かう重力だけなので一定",
+       {"位置ベクトル r と速度ベクトル v の外積の大きさ", "基準 √(μL)：軌道の半直弦 L から決まる角運動量の値（理論値）"}},
+      {"数値積分のずれ：計算で求めた値の理論値からのずれ (ppm は 100 万分の 1)",
+       {"全エネルギーのずれ (ppm)", "角運動量のずれ (ppm)"}},
+  };
+  return t;
+}
+
+}  // namespace
+
+QString frmGraph::toolTipAt(QPoint pos) const {
+  // The panels' places, as paintEvent lays them out.
+  const auto& all = panels();
+  const auto& tips = panelTips();
+  const int plotW = width() - kLeft - kRight;
+  const int panelH = (height() - kTop - kBottom - kGap * static_cast<int>(all.size() - 1)) /
+                     static_cast<int>(all.size());
+  const QFontMetrics metrics(font());
+  for (size_t k = 0; k < all.size() && k < tips.size(); ++k) {
+    const int top = kTop + static_cast<int>(k) * (panelH + kGap) + 14;
+    const QRect header(kLeft, top - 16, plotW, 16);
+    const QRect panel(0, top - 16, width(), panelH + 2);
+    if (header.contains(pos)) {
+      int lx = kLeft + 110;
+      for (size_t i = 0; i < all[k].lines.size() && i < tips[k].lines.size(); ++i) {
+        const int w = 24 + metrics.horizontalAdvance(u8(all[k].lines[i].legend));
+        if (pos.x() >= lx && pos.x() < lx + w) return u8(tips[k].lines[i]);
+        lx += w;
+      }
+      return u8(tips[k].panel);
+    }
+    if (panel.contains(pos)) return u8(tips[k].panel);
+  }
+  return {};
+}
+
+bool frmGraph::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = toolTipAt(help->pos());
+    if (tip.isEmpty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 }  // namespace q7

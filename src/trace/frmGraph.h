@@ -20,6 +20,12 @@ class frmGraph : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+
+ public:
+  /// The one-line explanation of what lies at `pos` (a panel's title, a
+  /// legend entry, else the panel); empty outside the panels.
+  QString toolTipAt(QPoint pos) const;
 
  private:
   const FlightHistory& history_;

@@ -52,11 +52,17 @@ struct Plain {
 };
 
 TEST_F(WithInstruments, MenuBarSitsAboveTheDesignArea) {
-  EXPECT_EQ(p().size(), QSize(290, 425 + frmParameter::kMenuHeight));
   ASSERT_NE(p().findChild<QMenuBar*>("menuBar"), nullptr);
-  // Every control keeps its design place in the area below the bar.
+  // Every control keeps its design place in the area below the bar and the
+  // notice line; the window grows by their height only.
+  const QWidget* area = p().findChild<QWidget*>("designArea");
+  ASSERT_NE(area, nullptr);
+  const int top = area->y();
+  EXPECT_GE(top, frmParameter::kMenuHeight);
+  EXPECT_EQ(area->size(), QSize(290, 425));
+  EXPECT_EQ(p().height(), 425 + top);
   EXPECT_EQ(p().cmdOK->geometry(), QRect(208, 352, 65, 25));
-  EXPECT_EQ(p().cmdOK->mapTo(&p(), QPoint(0, 0)), QPoint(208, 352 + frmParameter::kMenuHeight));
+  EXPECT_EQ(p().cmdOK->mapTo(&p(), QPoint(0, 0)), QPoint(208, 352 + top));
   EXPECT_EQ(p().fraLocation->geometry(), QRect(16, 8, 257, 105));
   QStringList menus;
   for (QAction* a : p().menuBar()->actions()) menus << a->text();
@@ -180,6 +186,10 @@ TEST_F(WithInstruments, FlightLogForSpreadsheets) {
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 11);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\r'), 11);
   EXPECT_NE(csv.find("\r\n7.18,1,"), std::string::npos);
+  // It says where it went.
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text, "飛行記録を " + (folder / "log.csv").string() + " に保存しました。");
+  dialogs.messages.clear();
   // A failure names the file.
   dialogs.saveAnswer = (folder / "missing" / "log.csv").string();
   in().saveFlightLog();

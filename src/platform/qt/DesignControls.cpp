@@ -1,6 +1,7 @@
 #include "platform/qt/DesignControls.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 #include "platform/NumberText.h"
 
@@ -65,6 +66,16 @@ void setFittedText(QLineEdit* box, const QString& text, const QFont& designFont,
   const QString tip = shrunk ? (unit.isEmpty() ? text : text + " " + unit) : designTip;
   if (box->toolTip() != tip) box->setToolTip(tip);
   if (box->text() != text) box->setText(text);
+}
+
+void fitCaption(QLabel* label) {
+  constexpr double kSmallestPoints = 6.0;
+  QFont font = label->font();
+  const int room = label->contentsRect().width() - std::max(0, label->indent()) - 2 * label->margin();
+  while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() > kSmallestPoints) {
+    font.setPointSizeF(font.pointSizeF() - 0.25);
+  }
+  if (font != label->font()) label->setFont(font);
 }
 
 void showNumbersHalfWidth(QLineEdit* box) {
