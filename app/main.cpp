@@ -12,6 +12,7 @@
 #include "platform/qt/Q7Application.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtLauncher.h"
+#include "platform/qt/RunningCopy.h"
 #include "shell/Instruments.h"
 #include "shell/Q7App.h"
 #include "shell/placement.h"
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
   q7::installQtTranslations(application);
   QApplication::setWindowIcon(QIcon(":/pictures/q7sat.png"));
   q7::QtDialogs dialogs;
+  // One copy per working folder: a second one would overwrite the first's
+  // files. It offers to bring the running copy to the front and ends.
+  q7::RunningCopy copy;
+  if (q7::RunningCopy::secondCopyLeaves(copy, QDir::currentPath(), dialogs)) return 0;
   q7::SystemClock clock;
   q7::QtLauncher launcher;
   q7::Q7App app(dialogs, clock, launcher);
@@ -71,6 +76,7 @@ int main(int argc, char** argv) {
     const QString dir = QDir(installed).exists() ? installed : built;
     app.docSite = QUrl::fromLocalFile(QDir(dir).absolutePath()).toString().toStdString();
   }
+  copy.listen([&app] { app.bringToFront(); });
   q7::Instruments instruments(app);
   app.Main();
   return q7::Q7Application::exec();

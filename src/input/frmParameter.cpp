@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <QLineEdit>
+#include <QStyle>
 
 #include "globe/frmVPoint.h"
 #include "globe/globe.h"
@@ -116,6 +117,10 @@ frmParameter::frmParameter(ParameterHost& app, QWidget* parent) : QDialog(parent
   cmdVersion = designButton(this, "cmdVersion", {80, 384, 57, 25}, "version", "バージョン情報", fonts.control);
   cmdQuit = designButton(this, "cmdQuit", {208, 384, 65, 25}, "quit", "プログラムを終了", fonts.control);
   for (QLineEdit* t : numberBoxes()) showNumbersHalfWidth(t);
+  for (QLabel* l : {lblLatitude, lblLongitude, lblAltitude, lblVelocity, lblAzimuth, lblElevation, lblVLatitude,
+                    lblVLongitude}) {
+    fitCaption(l);
+  }
   cmdConfirm->setDefault(true);
 
   connect(chkQV, &QCheckBox::clicked, this, &frmParameter::chkQV_Click);
@@ -204,8 +209,42 @@ QMenuBar* frmParameter::menuBar() {
   menuBar_ = new QMenuBar(this);
   menuBar_->setObjectName("menuBar");
   menuBar_->setGeometry(0, 0, kWidth, kMenuHeight);
-  setFixedSize(kWidth, kHeight + kMenuHeight);
+  lblNotice_ = new QLabel(this);
+  lblNotice_->setObjectName("lblNotice");
+  lblNotice_->setFont(designFont(kPGothic, 9, false));
+  lblNotice_->setIndent(6);
+  showFlightNotice(false);
+  fitMenuBar();
   return menuBar_;
+}
+
+void frmParameter::fitMenuBar() {
+  if (menuBar_ == nullptr) return;
+  // Every menu in one row, whatever the font: laid out on a wide bar, the
+  // last menu's right edge is what the bar needs.
+  menuBar_->resize(4 * kWidth, menuBar_->height());
+  int needed = 0;
+  for (QAction* a : menuBar_->actions()) needed = std::max(needed, menuBar_->actionGeometry(a).right() + 1);
+  needed += menuBar_->style()->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, menuBar_) +
+            menuBar_->style()->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, menuBar_) + 2;
+  const int width = std::max(kWidth, needed);
+  const int barHeight = std::max(kMenuHeight, menuBar_->sizeHint().height());
+  const int noticeHeight = lblNotice_->fontMetrics().height() + 4;
+  menuBar_->setGeometry(0, 0, width, barHeight);
+  lblNotice_->setGeometry(0, barHeight, width, noticeHeight);
+  if (auto* area = findChild<QWidget*>("designArea", Qt::FindDirectChildrenOnly)) {
+    area->move(0, barHeight + noticeHeight);
+  }
+  setFixedSize(width, kHeight + barHeight + noticeHeight);
+}
+
+void frmParameter::showFlightNotice(bool flying) {
+  if (lblNotice_ == nullptr) return;
+  // During a flight the boxes may change without changing the flight.
+  lblNotice_->setText(flying ? u8("飛行中：この画面の値は次の打上げ用です") : u8("値を入れて OK で打上げます"));
+  QPalette pal = lblNotice_->palette();
+  pal.setColor(QPalette::WindowText, flying ? QColor(0xC0, 0x00, 0x00) : QColor(0x60, 0x60, 0x60));
+  lblNotice_->setPalette(pal);
 }
 
 std::vector<QLineEdit*> frmParameter::numberBoxes() const {

@@ -68,8 +68,15 @@ class frmParameter : public QDialog {
   /// window grows by its height and every control keeps its place in the
   /// area below it.
   QMenuBar* menuBar();
-  /// Height of the menu bar (px).
+  /// Least height of the menu bar (px).
   static constexpr int kMenuHeight = 22;
+  /// Makes the menu bar as wide and high as its menus need in the font at
+  /// hand (after menus were added): the window grows by that, the design
+  /// area keeps its size below the bar and a notice line.
+  void fitMenuBar();
+  /// The notice line under the menu bar: during a flight it says that the
+  /// boxes are for the next launch.
+  void showFlightNotice(bool flying);
 
   /// Every box that takes a number.
   std::vector<QLineEdit*> numberBoxes() const;
@@ -134,6 +141,7 @@ class frmParameter : public QDialog {
  private:
   ParameterHost& app_;
   QMenuBar* menuBar_ = nullptr;
+  QLabel* lblNotice_ = nullptr;
 };
 
 }  // namespace q7

@@ -20,6 +20,11 @@ namespace q7 {
 namespace {
 /// A presets file is a few dozen short rows.
 constexpr size_t kPresetsMaxBytes = 1 << 20;
+/// How far the graph and the lesson window may shrink on a small screen to
+/// keep clear of the trace window's controls (share of their design size;
+/// the lesson's texts need most of theirs).
+constexpr double kGraphSmallest = 0.5;
+constexpr double kLessonSmallest = 0.7;
 }  // namespace
 
 Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
@@ -82,6 +87,7 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
   actSummary->setObjectName("actSummary");
   connect(actSummary, &QAction::triggered, this, [this] { summarizeClassResults(app_.dialogs(), resultsFolder); });
   learn->addAction(actSummary);
+  app_.parameterWindow().fitMenuBar();
   app_.flight().feed().onOrbit([this](const SimState& s, int stage, bool collided) {
     if (lesson_) lesson_->orbitDecided(s, stage, collided);
   });
@@ -129,6 +135,7 @@ void Instruments::showGraph() {
   if (!graph_) {
     graph_ = std::make_unique<frmGraph>(history_, [this] { return app_.flight().warp.label(); });
   }
+  if (!graph_->isVisible()) app_.placeNewWindow(*graph_, kGraphSmallest, true);
   graph_->show();
   graph_->raise();
   graph_->activateWindow();
@@ -141,6 +148,7 @@ void Instruments::showLessons() {
   } else {
     lesson_->reload();
   }
+  if (!lesson_->isVisible()) app_.placeNewWindow(*lesson_, kLessonSmallest, true);
   lesson_->show();
   lesson_->raise();
   lesson_->activateWindow();
@@ -157,6 +165,7 @@ void Instruments::setVectors(bool on) {
 void Instruments::setWarp(int factor) {
   app_.flight().warp.set(factor);
   syncActions();
+  if (app_.hasTraceWindow()) app_.traceWindow().showWarp(app_.flight().warp.factor());
   if (graph_) graph_->update();
 }
 
@@ -184,7 +193,9 @@ void Instruments::saveFlightLog() {
     app_.dialogs().message(path + " に飛行記録を保存できませんでした。(" + std::to_string(errorNumber(e)) + ": " +
                                describe(e) + ")",
                            MsgIcon::Error, "error");
+    return;
   }
+  app_.dialogs().message("飛行記録を " + path + " に保存しました。", MsgIcon::Information, "information");
 }
 
 void Instruments::saveLaunchAsPreset() {
@@ -218,11 +229,15 @@ void Instruments::saveLaunchAsPreset() {
     if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
     bytes += row + "\r\n";
     // The reader must find the new preset, whole, after the others (a file
-    // already holding thirty rows, named or not, has no room).
+    // already holding thirty rows, named or not, has no room). The file is
+    // counted as it is now, not as it was read at start-up.
+    SimState before = s;
+    FieldReader was = FieldReader::fromText(bytes.substr(0, bytes.size() - row.size() - 2));
+    readPresets(before, was);
     SimState check = s;
     FieldReader reader = FieldReader::fromText(bytes);
     readPresets(check, reader);
-    if (check.preset_count != s.preset_count + 1) {
+    if (check.preset_count != before.preset_count + 1) {
       app_.dialogs().message("衛星軌道設定ﾊﾟﾗﾒｰﾀｰは" + plainNumber(kMaxPresets) + "件までです。", MsgIcon::Error,
                              "error");
       return;

@@ -1,6 +1,8 @@
 #include "shell/Q7App.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QVariant>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -217,6 +219,7 @@ void Q7App::showAzimuth() {
   }
   frmAzimuth& w = azimuthWindow();
   w.draw(a);
+  if (!w.isVisible()) placeNewWindow(w);
   w.show();
   w.tmrAzimuth->start();
 }
@@ -230,6 +233,7 @@ void Q7App::showElevation() {
   }
   frmElevation& w = elevationWindow();
   w.draw(e);
+  if (!w.isVisible()) placeNewWindow(w);
   w.show();
   w.tmrElevation->start();
 }
@@ -240,12 +244,13 @@ void Q7App::indicatorClosed(QObject* window) {
 }
 
 void Q7App::openDocuments(const std::vector<std::string>& paths) {
+  // Without a viewer every document fails alike: one message names them all.
+  std::string failed;
   for (const std::string& path : paths) {
     const std::string url = documentUrl(docSite, path);
-    if (!launcher_.openUrl(url)) {
-      dialogs_.message("文書を開けませんでした。\r\n" + url, MsgIcon::Error, "error");
-    }
+    if (!launcher_.openUrl(url)) failed += "\r\n" + url;
   }
+  if (!failed.empty()) dialogs_.message("文書を開けませんでした。" + failed, MsgIcon::Error, "error");
 }
 
 void Q7App::choosePreset(int item) {
@@ -261,12 +266,25 @@ void Q7App::init() {
   const InitTexts texts = initTexts(state_);
   w.setEntries(texts.parameter);
   w.chkQV->setChecked(false);
+  // The boxes no longer hold a preset.
+  w.cmbOrbit->setCurrentIndex(-1);
+  w.cmbOrbit->setEditText("-----");
+  w.cmbOrbit->setToolTip(qs(presetTooltip(state_)));
   if (vpoint_) {
     for (size_t i = 0; i < 3; ++i) vpoint_->txtLongitude[i]->setText(qs(texts.vpointLongitude[i]));
   }
 }
 
 void Q7App::showAbout() { dialogs_.message(aboutText(), MsgIcon::Information, "version"); }
+
+void Q7App::bringToFront() {
+  for (QWidget* w : std::initializer_list<QWidget*>{parameter_.get(), flightOpen() ? trace_.get() : nullptr}) {
+    if (w == nullptr || !w->isVisible()) continue;
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->raise();
+    w->activateWindow();
+  }
+}
 
 void Q7App::quit() {
   if (quitRequested_) return;
@@ -360,6 +378,7 @@ void Q7App::showViewPoint() {
   p.cmdConfirm->setEnabled(false);
   p.cmdReset->setEnabled(false);
   p.cmdOK->setEnabled(false);
+  if (!v.isVisible()) placeNewWindow(v);
   v.show();
   v.activateWindow();
   v.txtLongitude[0]->setFocus();
@@ -469,27 +488,88 @@ void Q7App::writeElementSet(int stage) {
 
 bool Q7App::flightOpen() const { return trace_ && trace_->isVisible(); }
 
-void Q7App::showBesideTrace(QWidget& window) {
-  if (!window.isVisible() && trace_) {
-    const QRect frame = trace_->frameGeometry();
-    const QRect inner = trace_->geometry();
-    // The small window is not decorated yet: take the trace window's frame.
-    const int side = inner.x() - frame.x();
-    const int top = inner.y() - frame.y();
-    const QRect free = freeArea.isValid() ? freeArea : trace_->screen()->availableGeometry();
-    const int slot = &window == zoom_.get() ? 1 : 0;
-    const ScreenRect place = besideTrace({frame.x(), frame.y(), frame.width(), frame.height()},
-                                         {free.x(), free.y(), free.width(), free.height()},
-                                         window.width() + 2 * side, window.height() + top + side, slot);
-    window.move(place.x, place.y);
-    // Kept above the trace window, which any click would otherwise raise
-    // over it.
-    window.winId();
-    trace_->winId();
-    if (window.windowHandle() != nullptr && trace_->windowHandle() != nullptr) {
-      window.windowHandle()->setTransientParent(trace_->windowHandle());
+QRect Q7App::freeRect() const {
+  if (freeArea.isValid()) return freeArea;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+QSize Q7App::decoration() const {
+  // As the window manager drew it for the first-stage window; an allowance
+  // while nothing is decorated yet.
+  if (parameter_ && parameter_->isVisible()) {
+    const QSize d = parameter_->frameGeometry().size() - parameter_->geometry().size();
+    if (d.width() > 0 || d.height() > 0) return d;
+  }
+  return kFrameAllowance;
+}
+
+namespace {
+ScreenRect screenRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+}  // namespace
+
+void Q7App::placeNewWindow(QWidget& window, double minScale, bool acrossFlights) {
+  const QSize dec = decoration();
+  const ScreenRect free = screenRect(freeRect());
+  Desk desk;
+  desk.free = free;
+  frmParameter* first = parameter_ && parameter_->isVisible() ? parameter_.get() : nullptr;
+  if (first != nullptr) {
+    desk.first = screenRect(first->frameGeometry());
+    if (first->geometry() == first->frameGeometry()) {
+      desk.first.w += dec.width();
+      desk.first.h += dec.height();
+    }
+    desk.keepClear.push_back(screenRect(QRect(first->cmdOK->mapToGlobal(QPoint(0, 0)), first->cmdOK->size())));
+  }
+  if (flightOpen()) {
+    desk.trace = screenRect(trace_->frameGeometry());
+    // The design area where it stands now, scrolled or not.
+    const QWidget* content = trace_->findChild<QWidget*>("scrollFitContent");
+    const QPoint origin = (content != nullptr ? content : static_cast<QWidget*>(trace_.get()))->mapToGlobal(QPoint());
+    const auto controls = traceControls({origin.x(), origin.y(), 625, kTraceDesignHeight}, 0);
+    desk.keepClear.insert(desk.keepClear.end(), controls.begin(), controls.end());
+  } else if (acrossFlights) {
+    // Where the next trace window opens, scrolled to its buttons if it must.
+    const int h = std::min(kTraceDesignHeight + dec.height(), free.h);
+    desk.trace = placeTrace(desk.first, free, 625 + dec.width(), h);
+    const int side = dec.width() / 2;
+    const ScreenRect client{desk.trace.x + side, desk.trace.y + dec.height() - side, 625, h - dec.height()};
+    const auto controls = traceControls(client, kTraceDesignHeight - client.h);
+    desk.keepClear.insert(desk.keepClear.end(), controls.begin(), controls.end());
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == &window || w == first || w == trace_.get() || !w->isVisible()) continue;
+    if (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog) continue;
+    desk.open.push_back(screenRect(w->frameGeometry()));
+  }
+  // A window that may shrink is placed from its design size each time.
+  QVariant design = window.property("q7designSize");
+  if (!design.isValid()) {
+    design = window.size();
+    window.setProperty("q7designSize", design);
+  }
+  const QSize size = minScale < 1 ? design.toSize() : window.size();
+  const int w = size.width() + dec.width();
+  const int h = size.height() + dec.height();
+  const ScreenRect r =
+      placeWindow(desk, w, h, static_cast<int>(w * minScale), static_cast<int>(h * minScale));
+  if (minScale < 1) {
+    // A window the user may resize stays resizable; a fixed one keeps fixed.
+    const QSize placed(r.w - dec.width(), r.h - dec.height());
+    if (window.minimumSize() == window.maximumSize()) {
+      window.setFixedSize(placed);
+    } else {
+      window.resize(placed);
     }
   }
+  window.move(r.x, r.y);
+}
+
+void Q7App::showBesideTrace(QWidget& window) {
+  if (!window.isVisible()) placeNewWindow(window);
+  // A minimised window comes back as it was.
+  window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
   window.show();
   window.raise();
   window.activateWindow();
@@ -503,6 +583,24 @@ void Q7App::raiseFlight() {
   if (!trace_) return;
   trace_->raise();
   trace_->activateWindow();
+}
+
+void Q7App::traceActivated() {
+  // While the further stage waits for its answer, the keyboard stays there
+  // (a double click on a fire-point option would take it back to the trace
+  // window).
+  if (!parameter2_ || !parameter2_->isVisible()) return;
+  std::weak_ptr<Q7App*> weak = self_;
+  QTimer::singleShot(0, [weak] {
+    if (auto app = weak.lock()) (*app)->frontFurtherStage();
+  });
+}
+
+void Q7App::frontFurtherStage() {
+  if (!parameter2_ || !parameter2_->isVisible()) return;
+  parameter2_->raise();
+  parameter2_->activateWindow();
+  if (parameter2_->focusWidget() == nullptr) parameter2_->txtVelocityN->setFocus();
 }
 
 void Q7App::showSatView() {
@@ -522,10 +620,15 @@ void Q7App::setFirstStageControlsEnabled(bool on) {
                                                     p.cmdReset, p.cmdOK}) {
     w->setEnabled(on);
   }
+  p.showFlightNotice(!on);
 }
 
 void Q7App::enableFirstStageControls() {
   setFirstStageControlsEnabled(true);
+  if (parameter_ && firstStageFocus_ && firstStageFocus_->window() == parameter_.get() && !quitRequested_) {
+    parameter_->activateWindow();
+    firstStageFocus_->setFocus();
+  }
 }
 
 void Q7App::unloadTrace() {
@@ -549,6 +652,8 @@ void Q7App::unloadFlightWindows() {
 
 void Q7App::firstStageOK() {
   frmParameter& p = parameterWindow();
+  // The keyboard comes back here when the flight ends.
+  firstStageFocus_ = p.focusWidget();
   if (p.para_chk() != 0) return;
   const FirstStage first = flight_.launch(dialogs_, p.chkQV->isChecked());
   if (first.uncheckQV) p.chkQV->setChecked(false);
@@ -568,8 +673,19 @@ void Q7App::firstStageOK() {
   // the first-stage window; an allowance while nothing is decorated yet.
   const QSize decoration = p.frameGeometry().size() - p.geometry().size();
   const QSize frame = decoration.width() > 0 || decoration.height() > 0 ? decoration : kFrameAllowance;
-  t.fitTo(freeArea.isValid() ? freeArea : t.screen()->availableGeometry(), frame);
+  const QRect free = freeRect();
+  t.fitTo(free, frame);
+  const QRect firstFrame = p.geometry() == p.frameGeometry()
+                               ? QRect(p.frameGeometry().topLeft(), p.frameGeometry().size() + frame)
+                               : p.frameGeometry();
+  const ScreenRect place = placeTrace(screenRect(firstFrame), screenRect(free), t.width() + frame.width(),
+                                      t.height() + frame.height());
+  t.move(place.x, place.y);
   t.show();
+  // The keyboard starts on start, the one thing to do next.
+  t.raise();
+  t.activateWindow();
+  t.cmdStart->setFocus();
   t.picMap->clear();
 
   drawGlobe(kSurface3D, state_.view_lat, state_.view_lon);
@@ -722,8 +838,10 @@ void Q7App::handOverToFurtherStage() {
   w.txtVelocityN->setText(qs(s2.velocityN));
   w.txtAzimuthN->setText(qs(s2.azimuthN));
   w.txtElevationN->setText(qs(s2.elevationN));
+  if (!w.isVisible()) placeNewWindow(w);
   w.show();
   // The window takes the focus on its first entry, its text selected for typing over.
+  w.raise();
   w.activateWindow();
   w.txtVelocityN->setFocus();
   w.txtVelocityN->selectAll();

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QVector>
 #include <QWidget>
 #include <memory>
@@ -87,6 +88,9 @@ class Q7App : public ParameterHost,
   /// The about box.
   void showAbout() override;
 
+  /// Brings the program's windows to the front (a second copy asked).
+  void bringToFront();
+
   /// Ends the program at once: every window closes, nothing is asked or saved.
   void quit() override;
   bool quitRequested() const override { return quitRequested_; }
@@ -144,10 +148,24 @@ class Q7App : public ParameterHost,
   /// Cancel of the further-stage window, or its frame's close control.
   void furtherStageCancel() override;
 
-  /// Shows the satellite view or the 3D zoom: on its first showing beside
-  /// the trace window (right of it, else left of it, the two one above the
-  /// other), kept above the trace window; an open one comes to the front.
+  /// Shows the satellite view or the 3D zoom: on its first showing placed
+  /// as `placeNewWindow` does; an open or minimised one comes to the front.
   void showBesideTrace(QWidget& window);
+
+  /// Places a window before it shows (not yet showing): beside the trace
+  /// window, then beside the first-stage window, else where it covers least,
+  /// never over a control of the trace window nor the first-stage OK, wholly
+  /// in the free area. A window with `minScale` below 1 may shrink to that
+  /// share of its design size to keep clear of them; one that lives through
+  /// flights (`acrossFlights`) keeps clear of where the trace window opens
+  /// also before it does.
+  void placeNewWindow(QWidget& window, double minScale = 1, bool acrossFlights = false);
+  /// The free area windows open in (logical px).
+  QRect freeRect() const;
+  /// What the window manager adds around a window (title bar, borders).
+  QSize decoration() const;
+  /// The trace window became the active window.
+  void traceActivated() override;
 
   /// Enables the first-stage controls that a flight disables.
   void enableFirstStageControls() override;
@@ -205,6 +223,8 @@ class Q7App : public ParameterHost,
   /// What a tick replaces: markers, small windows, coverage, arrows, texts.
   void showTick(double lat, double lon);
   void handOverToFurtherStage();
+  /// The further-stage window in front with the keyboard.
+  void frontFurtherStage();
   void drawCoverage(double lat, double lon);
   void writeElementSet(int stage);
   void setFirstStageControlsEnabled(bool on);
@@ -242,6 +262,8 @@ class Q7App : public ParameterHost,
   bool quitRequested_ = false;
 
   OrbitPlot lastPlot_{};
+  /// The first-stage control that had the keyboard when the flight began.
+  QPointer<QWidget> firstStageFocus_;
 
   // Buffers kept between calls so that a tick allocates nothing.
   std::vector<Segment> globeSegments_;

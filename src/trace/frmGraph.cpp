@@ -1,6 +1,8 @@
 #include "trace/frmGraph.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -129,9 +131,8 @@ void frmGraph::paintEvent(QPaintEvent*) {
   }
 
   const auto& all = panels();
+  const std::vector<PanelPlace> places = panelPlaces();
   const int plotW = width() - kLeft - kRight;
-  const int panelH =
-      (height() - kTop - kBottom - kGap * static_cast<int>(all.size() - 1)) / static_cast<int>(all.size());
   // Time from the launch.
   const auto& alt = history_.series[S::Altitude].buckets();
   const AxisScale time = timeAxis(0, alt.empty() ? 1 : std::max(alt.back().t1, 1.0));
@@ -139,20 +140,18 @@ void frmGraph::paintEvent(QPaintEvent*) {
 
   for (size_t k = 0; k < all.size(); ++k) {
     const Panel& panel = all[k];
-    const int top = kTop + static_cast<int>(k) * (panelH + kGap) + rowH + 4;
-    const QRect box(kLeft, top, plotW, panelH - rowH - 4);
+    const PanelPlace& place = places[k];
+    const QRect& box = place.box;
     // Title, then the legend: a piece of each curve as it is drawn.
     p.setPen(kBlack);
-    p.drawText(QRect(kLeft, top - rowH - 4, plotW, rowH), Qt::AlignLeft | Qt::AlignVCenter, u8(panel.title));
-    int lx = kLeft + fm.horizontalAdvance(u8(panel.title)) + 18;
-    const int ly = top - rowH / 2 - 4;
-    for (const Line& l : panel.lines) {
-      p.setPen(linePen(l));
-      p.drawLine(lx, ly, lx + 28, ly);
+    p.drawText(place.title, Qt::AlignLeft | Qt::AlignVCenter, u8(panel.title));
+    for (size_t i = 0; i < panel.lines.size(); ++i) {
+      const QRect& entry = place.legend[i];
+      const int ly = entry.center().y();
+      p.setPen(linePen(panel.lines[i]));
+      p.drawLine(entry.left(), ly, entry.left() + 28, ly);
       p.setPen(kBlack);
-      const QString legend = u8(l.legend);
-      p.drawText(QPoint(lx + 33, ly + fm.ascent() / 2 - 1), legend);
-      lx += 48 + fm.horizontalAdvance(legend);
+      p.drawText(QPoint(entry.left() + 33, ly + fm.ascent() / 2 - 1), u8(panel.lines[i].legend));
     }
 
     const AxisScale left = historyAxis(history_, panel.left.series, panel.left.unit, panel.left.minSpan);
@@ -246,6 +245,85 @@ void frmGraph::paintEvent(QPaintEvent*) {
   }
   p.drawText(QRect(kLeft, axisY + rowH, plotW, rowH), Qt::AlignCenter,
              u8("打上げからの時間 (") + QString::fromStdString(time.unit) + ")");
+}
+
+namespace {
+
+/// What each panel and each legend entry means, one line each, in the
+/// order of the panels and their lines.
+struct PanelTips {
+  const char* panel;
+  std::vector<const char*> lines;
+};
+
+const std::vector<PanelTips>& panelTips() {
+  static const std::vector<PanelTips> t = {
+      {"地表からの高さ (km) と地球中心に対する速さ (km/s) の時間変化",
+       {"地表からの高さ (km)", "地球中心に対する速さ (km/s)"}},
+      {"比エネルギー：衛星 1 kg あたりのエネルギー。運動と位置の和（全）は軌道の上で一定",
+       {"運動エネルギー（1 kg あたり、v は速さ）", "重力による位置エネルギー（1 kg あたり、μ は地球の重力定数、r は中心からの距離）",
+        "運動と位置のエネルギーの和", "軌道の長半径 A から決まる全エネルギーの値（理論値）"}},
+      {"比角運動量：衛星 1 kg あたりの角運動量。中心へ向かう重力だけなので一定",
+       {"位置ベクトル r と速度ベクトル v の外積の大きさ", "基準 √(μL)：軌道の半直弦 L から決まる角運動量の値（理論値）"}},
+      {"数値積分のずれ：計算で求めた値の理論値からのずれ (ppm は 100 万分の 1)",
+       {"全エネルギーのずれ (ppm)", "角運動量のずれ (ppm)"}},
+  };
+  return t;
+}
+
+}  // namespace
+
+std::vector<frmGraph::PanelPlace> frmGraph::panelPlaces() const {
+  const auto& all = panels();
+  const QFontMetrics fm(font());
+  const int rowH = fm.height();
+  const int plotW = width() - kLeft - kRight;
+  const int panelH =
+      (height() - kTop - kBottom - kGap * static_cast<int>(all.size() - 1)) / static_cast<int>(all.size());
+  std::vector<PanelPlace> places;
+  for (size_t k = 0; k < all.size(); ++k) {
+    PanelPlace place;
+    const int top = kTop + static_cast<int>(k) * (panelH + kGap) + rowH + 4;
+    place.box = QRect(kLeft, top, plotW, panelH - rowH - 4);
+    const int titleW = fm.horizontalAdvance(u8(all[k].title));
+    place.title = QRect(kLeft, top - rowH - 4, titleW, rowH);
+    int lx = kLeft + titleW + 18;
+    for (const Line& l : all[k].lines) {
+      const int w = 48 + fm.horizontalAdvance(u8(l.legend));
+      place.legend.emplace_back(lx, top - rowH - 4, w, rowH);
+      lx += w;
+    }
+    places.push_back(std::move(place));
+  }
+  return places;
+}
+
+QString frmGraph::toolTipAt(QPoint pos) const {
+  const auto& tips = panelTips();
+  const std::vector<PanelPlace> places = panelPlaces();
+  for (size_t k = 0; k < places.size() && k < tips.size(); ++k) {
+    const PanelPlace& place = places[k];
+    for (size_t i = 0; i < place.legend.size() && i < tips[k].lines.size(); ++i) {
+      if (place.legend[i].contains(pos)) return u8(tips[k].lines[i]);
+    }
+    const QRect panel(0, place.title.top(), width(), place.box.bottom() - place.title.top() + 1);
+    if (place.title.contains(pos) || panel.contains(pos)) return u8(tips[k].panel);
+  }
+  return {};
+}
+
+bool frmGraph::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = toolTipAt(help->pos());
+    if (tip.isEmpty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 }  // namespace q7

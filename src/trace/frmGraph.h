@@ -1,6 +1,8 @@
 #pragma once
+#include <QRect>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "trace/flight.h"
 
@@ -23,6 +25,21 @@ class frmGraph : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+
+ public:
+  /// The one-line explanation of what lies at `pos` (a panel's title, a
+  /// legend entry, else the panel); empty outside the panels.
+  QString toolTipAt(QPoint pos) const;
+
+  /// Where each panel's title, legend entries and plot lie in the window
+  /// (px): the one layout that drawing and tooltips share.
+  struct PanelPlace {
+    QRect title;
+    std::vector<QRect> legend;
+    QRect box;
+  };
+  std::vector<PanelPlace> panelPlaces() const;
 
  private:
   const FlightHistory& history_;

@@ -157,6 +157,26 @@ frmTrace::frmTrace(TraceHost& app, QWidget* parent) : QDialog(parent), app_(app)
   pic2D->placeAt(320, 320);
   sha2D = new Shape(*pic2D, "sha2D", Shape::Kind::Circle, 4, 4, kRed, kRed, true);
   lbl2D = pictureCaption(pic2D, "lbl2D", "2D軌道");
+  // The arrows' legend (bottom left) and the time warp (bottom right, just
+  // above the time), shown only while they apply.
+  lblArrows = new QLabel(pic2D);
+  lblArrows->setObjectName("lblArrows");
+  lblArrows->setFont(designFont(kPGothic, 8.25, false));
+  lblArrows->setText(u8("<span style='color:#008000'>━▶ 速度</span>　<span style='color:#FF00FF'>━▶ 重力</span>"));
+  lblArrows->setToolTip(u8("緑の矢印は衛星の速度の向き、桃色の矢印は地球の重力（衛星を引く力）の向き"));
+  lblArrows->adjustSize();
+  lblArrows->move(PictureBox::kBorder + 2, pic2D->height() - PictureBox::kBorder - 2 - lblArrows->height());
+  lblArrows->hide();
+  lblWarp = new QLabel(pic2D);
+  lblWarp->setObjectName("lblWarp");
+  lblWarp->setFont(designFont(kPGothic, 9, true));
+  lblWarp->setToolTip(u8("時間の速さ（＋で速く、−で遅く）"));
+  {
+    QPalette pal = lblWarp->palette();
+    pal.setColor(QPalette::WindowText, kRed);
+    lblWarp->setPalette(pal);
+  }
+  lblWarp->hide();
   for (size_t i = 0; i < arrows_.size(); ++i) {
     const QColor colour = i < 3 ? QColor(0x00, 0x80, 0x00) : QColor(0xFF, 0x00, 0xFF);
     arrows_[i] = new LineItem(*pic2D, QString(i < 3 ? "linVelocity_%1" : "linGravity_%1").arg(i % 3), colour, false);
@@ -226,7 +246,9 @@ frmTrace::frmTrace(TraceHost& app, QWidget* parent) : QDialog(parent), app_(app)
     auto* o = new QRadioButton(u8(kOptionCaptions[static_cast<size_t>(i)]), this);
     o->setObjectName(QString("optStage2_%1").arg(i));
     o->setGeometry(kOptionLeft[static_cast<size_t>(i)], 652, 56, 12);
-    o->setFont(designFont(kPGothic, 6.75, false));
+    // As large as the value labels: the 6.75-point captions are unreadable
+    // on a projector, and 8.25 points still fit the 56-px rows.
+    o->setFont(designFont(kPGothic, 8.25, false));
     o->setToolTip(u8("複数段点火位置"));
     o->setAutoExclusive(false);
     optStage2[static_cast<size_t>(i)] = o;
@@ -248,7 +270,8 @@ frmTrace::frmTrace(TraceHost& app, QWidget* parent) : QDialog(parent), app_(app)
   cmdStop = button(this, "cmdStop", {392, 664, 64, 25}, "stop", "飛行の一時停止と再開");
   cmdClose = button(this, "cmdClose", {464, 664, 64, 25}, "close", "飛行を終えて軌道画面を閉じる");
   cmdQuit = button(this, "cmdQuit", {536, 664, 64, 25}, "quit", "プログラムを終了");
-  cmdClose->setDefault(true);
+  // No default button: Enter presses only the button that has the focus,
+  // so that Enter on an option or a check box never ends the flight.
 
   tmrCD = new QTimer(this);
   tmrCD->setObjectName("tmrCD");
@@ -305,6 +328,18 @@ void frmTrace::showArrows(const OrbitArrows& arrows, bool visible) {
     }
   }
   arrowScale_->setVisible(visible);
+  lblArrows->setVisible(visible);
+}
+
+void frmTrace::showWarp(int factor) {
+  const bool warped = factor != 1;
+  const QString text = QString::fromUtf8("時間×%1").arg(factor);
+  setWindowTitle(warped ? "Q7 SAT (orbit) " + text : QString("Q7 SAT (orbit)"));
+  lblWarp->setText(text);
+  lblWarp->adjustSize();
+  lblWarp->move(pic2D->width() - PictureBox::kBorder - 2 - lblWarp->width(),
+                pic2D->height() - PictureBox::kBorder - 2 - lblWarp->height());
+  lblWarp->setVisible(warped);
 }
 
 void frmTrace::showValue(QLineEdit* box, const std::string& text) {
@@ -360,6 +395,11 @@ void frmTrace::closeEvent(QCloseEvent* event) {
 
 void frmTrace::reject() {
   // Escape must not end a flight.
+}
+
+bool frmTrace::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) app_.traceActivated();
+  return QDialog::event(event);
 }
 
 void frmTrace::cmdQuit_Click() { app_.quit(); }

@@ -34,6 +34,8 @@ class TraceHost {
   virtual void showZoom() = 0;
   /// The commands of the window's context menu and keys.
   virtual QList<QAction*> traceContextActions() const = 0;
+  /// The window became the active window.
+  virtual void traceActivated() {}
 
  protected:
   ~TraceHost() = default;
@@ -67,6 +69,10 @@ class frmTrace : public QDialog {
   /// picture, never into it).
   void showArrows(const OrbitArrows& arrows, bool visible);
 
+  /// Shows the time warp factor in the title and above the time while it
+  /// is not 1.
+  void showWarp(int factor);
+
   /// Shows a value in one of the value boxes, whole (a long value in a
   /// smaller font, and in the tooltip).
   void showValue(QLineEdit* box, const std::string& text);
@@ -91,6 +97,10 @@ class frmTrace : public QDialog {
   PictureBox* pic2D;
   Shape* sha2D;
   QLabel* lbl2D;
+  /// Legend of the velocity and gravity arrows.
+  QLabel* lblArrows;
+  /// The time warp factor while it is not 1.
+  QLabel* lblWarp;
 
   QLineEdit* txtVelocity;
   QLineEdit* txtAltitude;
@@ -128,6 +138,7 @@ class frmTrace : public QDialog {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
+  bool event(QEvent* event) override;
 
  private:
   void setOptionColour(int index, QColor colour);

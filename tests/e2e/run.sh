@@ -79,8 +79,11 @@ sleep 0.5
 
 param=$(window '^Q7 SAT \(parameter\)$') || fail "no first-stage window"
 shot first-stage
-click "$param" 190 246   # TLE作成 (below the 22 px menu bar)
-click "$param" 240 386   # OK
+# The design area lies below the menu bar and the notice line: the window's
+# height less the design height 425.
+top=$(( $(xdotool getwindowgeometry "$param" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 425 ))
+click "$param" 190 $((224 + top))   # TLE作成
+click "$param" 240 $((364 + top))   # OK
 # The default launch has its perigee at the ground: SGP4 has it decay, so
 # the standard set is refused with its reason.
 box=$(window '^information$') || fail "no message refusing the standard set"
@@ -107,7 +110,7 @@ xdotool search --onlyvisible --name '^Q7 SAT \(parameter2\)$' >/dev/null 2>&1 &&
 click "$trace" 496 676   # close
 sleep 0.5
 xdotool search --onlyvisible --name '^Q7 SAT \(orbit\)$' >/dev/null 2>&1 && fail "the trace window stayed open"
-click "$param" 240 418   # quit
+click "$param" 240 $((396 + top))   # quit
 
 for _ in $(seq 1 50); do
   kill -0 "$pid" 2>/dev/null || break

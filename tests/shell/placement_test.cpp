@@ -2,43 +2,164 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace q7 {
 namespace {
 
-bool overlaps(ScreenRect a, ScreenRect b) {
-  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
-}
-bool inside(ScreenRect r, ScreenRect free) {
-  return r.x >= free.x && r.y >= free.y && r.right() <= free.right() && r.bottom() <= free.bottom();
+bool overlaps(ScreenRect a, ScreenRect b) { return overlapArea(a, b) > 0; }
+
+std::string show(ScreenRect r) {
+  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + " × " +
+         std::to_string(r.h) + ")";
 }
 
-TEST(BesideTrace, OpensBesideTheTraceWindowWithoutCoveringItOrEachOther) {
-  struct Case {
-    const char* name;
-    ScreenRect trace;
-    ScreenRect free;
-    int x0, y0, x1, y1;  // expected places of slots 0 and 1
-  };
-  // Small windows of 225 × 329 (217 × 289 inside a frame of 8 × 40).
-  const Case cases[] = {
-      {"room on the right", {370, 0, 633, 746}, {0, 0, 1366, 738}, 1007, 0, 1007, 333},
-      {"room on the left only", {700, 0, 633, 746}, {0, 0, 1366, 738}, 471, 0, 471, 333},
-      {"no room on either side", {150, 0, 633, 746}, {0, 0, 1000, 738}, 775, 409, 546, 409},
-  };
-  for (const Case& c : cases) {
-    const ScreenRect a = besideTrace(c.trace, c.free, 225, 329, 0);
-    const ScreenRect b = besideTrace(c.trace, c.free, 225, 329, 1);
-    EXPECT_EQ(a.x, c.x0) << c.name;
-    EXPECT_EQ(a.y, c.y0) << c.name;
-    EXPECT_EQ(b.x, c.x1) << c.name;
-    EXPECT_EQ(b.y, c.y1) << c.name;
-    EXPECT_FALSE(overlaps(a, b)) << c.name;
-    EXPECT_TRUE(inside(a, c.free)) << c.name;
-    EXPECT_TRUE(inside(b, c.free)) << c.name;
+// Frames as a window manager with a title bar draws them: 4 px each side,
+// 36 px on top.
+constexpr int kSide = 4;
+constexpr int kTitle = 36;
+constexpr int kFrameW = 2 * kSide;
+constexpr int kFrameH = kTitle + kSide;
+// The first-stage window at its given place (53, 35): 290 × 425 below a
+// menu bar and a notice line of 44 px together.
+constexpr int kFirstTop = 44;
+constexpr ScreenRect kFirst{53, 35, 290 + kFrameW, 425 + kFirstTop + kFrameH};
+
+ScreenRect clientOf(ScreenRect frame) { return {frame.x + kSide, frame.y + kTitle, frame.w - kFrameW, frame.h - kFrameH}; }
+
+/// The first-stage OK, at (208, 352) in the design area below the bars.
+ScreenRect firstOK() {
+  const ScreenRect c = clientOf(kFirst);
+  return {c.x + 208, c.y + kFirstTop + 352, 65, 25};
+}
+
+struct Window {
+  const char* name;
+  int w, h;    // client size
+  double min;  // smallest scale it may shrink to (1: fixed)
+  bool acrossFlights;  // opens before a flight and stays through it
+};
+
+// Every window the program opens besides the first-stage and trace windows.
+const Window kViewPoint{"view point", 217, 465, 1, false};
+const Window kAzimuth{"azimuth", 217, 221, 1, false};
+const Window kElevation{"elevation", 217, 221, 1, false};
+const Window kLesson{"lesson", 460, 560, 0.85, true};
+const Window kSatView{"satellite view", 217, 289, 1, false};
+const Window kZoom{"3D zoom", 217, 289, 1, false};
+const Window kGraph{"graph", 640, 600, 0.5, true};
+const Window kSecondStage{"second stage", 241, 345, 1, false};
+
+TEST(PlaceWindow, NoWindowEverCoversAControlOfTheTraceWindowNorTheFirstStageOK) {
+  // Screens less a 30 px taskbar at the bottom.
+  const ScreenRect screens[] = {{0, 0, 1024, 738}, {0, 0, 1280, 690}, {0, 0, 1366, 738}, {0, 0, 1920, 1050}};
+  for (const ScreenRect free : screens) {
+    const std::string at = std::to_string(free.w) + " × " + std::to_string(free.h + 30) + ": ";
+    // The trace window: its design size, or as high as the screen allows
+    // (its controls then scroll, kept at the bottom).
+    const int traceH = std::min(kTraceDesignHeight + kFrameH, free.h);
+    const ScreenRect trace = placeTrace(kFirst, free, 625 + kFrameW, traceH);
+    EXPECT_TRUE(contains(free, trace)) << at << show(trace);
+    EXPECT_FALSE(overlaps(trace, firstOK())) << at;
+    EXPECT_GE(trace.x, kFirst.right()) << at << "beside the first-stage window where there is room";
+    const std::vector<ScreenRect> controls =
+        traceControls(clientOf(trace), kTraceDesignHeight - (traceH - kFrameH));
+    for (const ScreenRect& c : controls) EXPECT_TRUE(contains(clientOf(trace), c)) << at << show(c);
+
+    std::vector<ScreenRect> open;
+    const auto place = [&](const Window& win, bool flying) {
+      Desk desk;
+      desk.free = free;
+      desk.first = kFirst;
+      desk.keepClear = {firstOK()};
+      // A window that lives through flights keeps clear of where the trace
+      // window opens, even before it does.
+      if (flying || win.acrossFlights) {
+        desk.trace = trace;
+        desk.keepClear.insert(desk.keepClear.end(), controls.begin(), controls.end());
+      }
+      desk.open = open;
+      const int w = win.w + kFrameW;
+      const int h = win.h + kFrameH;
+      const ScreenRect r = placeWindow(desk, w, h, static_cast<int>(w * win.min), static_cast<int>(h * win.min));
+      const std::string what = at + win.name + " at " + show(r);
+      EXPECT_TRUE(contains(free, r)) << what << " is wholly on screen";
+      EXPECT_FALSE(overlaps(r, firstOK())) << what << " covers the first-stage OK";
+      if (flying || win.acrossFlights) {
+        for (size_t i = 0; i < controls.size(); ++i) {
+          EXPECT_FALSE(overlaps(r, controls[i])) << what << " covers trace control " << i << " " << show(controls[i]);
+        }
+      }
+      EXPECT_GE(r.w, static_cast<int>(w * win.min)) << what;
+      EXPECT_LE(r.w, w) << what;
+      return r;
+    };
+    // Before a flight, one after the other as a lesson goes.
+    const ScreenRect vpoint = place(kViewPoint, false);
+    EXPECT_FALSE(overlaps(vpoint, kFirst)) << at << "the view point opens beside the first-stage window";
+    open.push_back(place(kAzimuth, false));
+    const ScreenRect el = place(kElevation, false);
+    EXPECT_FALSE(overlaps(el, open.back())) << at << "azimuth and elevation side by side";
+    open.clear();
+    open.push_back(place(kLesson, false));
+    // In a flight, with the lesson still open.
+    open.push_back(place(kSatView, true));
+    open.push_back(place(kZoom, true));
+    open.push_back(place(kGraph, true));
+    open.push_back(place(kSecondStage, true));
   }
-  // Beside it, they never cover the trace window.
-  const ScreenRect trace{370, 0, 633, 746};
-  EXPECT_FALSE(overlaps(besideTrace(trace, {0, 0, 1366, 738}, 225, 329, 0), trace));
+}
+
+TEST(PlaceWindow, BesideTheTraceWindowThenBesideTheFirstThenLeastCovering) {
+  // Small windows of 225 × 329 (217 × 289 inside a frame of 8 × 40).
+  const ScreenRect free{0, 0, 1366, 738};
+  Desk desk{free, {}, {370, 0, 633, 738}, {}, {}};
+  // Room on the right: top-aligned, the second under the first.
+  const ScreenRect a = placeWindow(desk, 225, 329);
+  EXPECT_EQ(a.x, 370 + 633 + 4);
+  EXPECT_EQ(a.y, 0);
+  desk.open = {a};
+  const ScreenRect b = placeWindow(desk, 225, 329);
+  EXPECT_EQ(b.x, a.x);
+  EXPECT_EQ(b.y, 329 + 4);
+  // Room on the left only.
+  desk = {free, {}, {700, 0, 633, 738}, {}, {}};
+  EXPECT_EQ(placeWindow(desk, 225, 329).x, 700 - 4 - 225);
+  // No flight: beside the first-stage window, top-aligned with it.
+  desk = {free, {53, 35, 298, 509}, {}, {}, {}};
+  const ScreenRect c = placeWindow(desk, 225, 329);
+  EXPECT_EQ(c.x, 53 + 298 + 4);
+  EXPECT_EQ(c.y, 35);
+  // No free side anywhere: the window covers the first-stage window, which
+  // counts least, rather than the trace window, and never the kept-clear OK.
+  desk = {{0, 0, 1024, 738}, {53, 35, 298, 509}, {355, 0, 633, 738}, {{265, 467, 65, 25}}, {}};
+  const ScreenRect d = placeWindow(desk, 225, 329);
+  EXPECT_FALSE(overlaps(d, desk.trace)) << show(d);
+  EXPECT_FALSE(overlaps(d, desk.keepClear[0])) << show(d);
+  EXPECT_TRUE(contains(desk.free, d)) << show(d);
+}
+
+TEST(PlaceWindow, AWindowThatMayShrinkShrinksRatherThanCoverAControl) {
+  // A 648 × 640 window on a 1024 × 738 area whose middle band is kept clear
+  // from y = 600 down: at its full height it would cover the band
+  // anywhere; shrunk to 600 px (scale 0.95 gives 608, 0.90 gives 576) it fits above it.
+  Desk desk{{0, 0, 1024, 738}, {}, {}, {{0, 600, 1024, 20}}, {}};
+  const ScreenRect r = placeWindow(desk, 648, 640, 324, 320);
+  EXPECT_EQ(r.h, 576);
+  EXPECT_EQ(r.w, 583);  // 648 × 0.90, rounded
+  EXPECT_LE(r.bottom(), 600);
+  // A fixed window does not shrink: it takes the least-covering place.
+  const ScreenRect f = placeWindow(desk, 648, 640);
+  EXPECT_EQ(f.h, 640);
+  EXPECT_TRUE(contains(desk.free, f));
+}
+
+TEST(PlaceTrace, RightOfTheFirstStageWindowElseAgainstTheRightEdge) {
+  const ScreenRect first{53, 35, 298, 509};
+  EXPECT_EQ(placeTrace(first, {0, 0, 1366, 738}, 633, 738).x, 53 + 298 + 4);
+  EXPECT_EQ(placeTrace(first, {0, 0, 900, 738}, 633, 738).x, 900 - 633);
+  EXPECT_EQ(placeTrace(first, {0, 24, 1366, 714}, 633, 714).y, 24);  // a panel at the top
 }
 
 TEST(ScaleToFit, NeverLargerThanTheFreeAreaAllows) {

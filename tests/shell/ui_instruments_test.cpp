@@ -53,11 +53,17 @@ struct Plain {
 };
 
 TEST_F(WithInstruments, MenuBarSitsAboveTheDesignArea) {
-  EXPECT_EQ(p().size(), QSize(290, 425 + frmParameter::kMenuHeight));
   ASSERT_NE(p().findChild<QMenuBar*>("menuBar"), nullptr);
-  // Every control keeps its design place in the area below the bar.
+  // Every control keeps its design place in the area below the bar and the
+  // notice line; the window grows by their height only.
+  const QWidget* area = p().findChild<QWidget*>("designArea");
+  ASSERT_NE(area, nullptr);
+  const int top = area->y();
+  EXPECT_GE(top, frmParameter::kMenuHeight);
+  EXPECT_EQ(area->size(), QSize(290, 425));
+  EXPECT_EQ(p().height(), 425 + top);
   EXPECT_EQ(p().cmdOK->geometry(), QRect(208, 352, 65, 25));
-  EXPECT_EQ(p().cmdOK->mapTo(&p(), QPoint(0, 0)), QPoint(208, 352 + frmParameter::kMenuHeight));
+  EXPECT_EQ(p().cmdOK->mapTo(&p(), QPoint(0, 0)), QPoint(208, 352 + top));
   EXPECT_EQ(p().fraLocation->geometry(), QRect(16, 8, 257, 105));
   QStringList menus;
   for (QAction* a : p().menuBar()->actions()) menus << a->text();
@@ -237,6 +243,10 @@ TEST_F(WithInstruments, FlightLogForSpreadsheets) {
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 11);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\r'), 11);
   EXPECT_NE(csv.find("\r\n7.18,1,"), std::string::npos);
+  // It says where it went.
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text, "飛行記録を " + (folder / "log.csv").string() + " に保存しました。");
+  dialogs.messages.clear();
   // A failure names the file.
   dialogs.saveAnswer = (folder / "missing" / "log.csv").string();
   in().saveFlightLog();
@@ -251,12 +261,13 @@ TEST_F(WithInstruments, FlightLogStaysSavableUntilTheNextLaunch) {
   t().cmdClose->click();
   settle();
   ASSERT_FALSE(app.flightOpen());
-  // The actions follow the flight on a timer: wait for it.
-  EXPECT_TRUE(QTest::qWaitFor([this] { return !in().actFaster->isEnabled(); }, 5000));
+  // The actions follow the flight as it closes.
+  EXPECT_FALSE(in().actFaster->isEnabled());
   EXPECT_TRUE(in().actSaveLog->isEnabled()) << "the flight can still be saved";
   dialogs.saveAnswer = (folder / "after.csv").string();
   in().actSaveLog->trigger();
-  EXPECT_TRUE(dialogs.messages.empty());
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text, "飛行記録を " + (folder / "after.csv").string() + " に保存しました。");
   const std::string csv = readFile(folder / "after.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 21) << "the header and the 20 ticks";
   EXPECT_NE(csv.find("\r\n143.60,1,"), std::string::npos) << "tick 20: 20 × 7.18 s, to the tick's precision";

@@ -248,10 +248,11 @@ TEST_F(Flight, CloseGivesTheFirstStageBack) {
   }
 }
 
-TEST_F(Flight, EnterClosesTheTrace) {
+TEST_F(Flight, EnterClosesTheTraceFromClose) {
   launch();
   t().activateWindow();
-  QTest::keyClick(&t(), Qt::Key_Return);
+  t().cmdClose->setFocus();
+  QTest::keyClick(t().cmdClose, Qt::Key_Return);
   EXPECT_FALSE(app.hasTraceWindow());
 }
 
@@ -454,9 +455,6 @@ TEST_F(Flight, SmallWindowsOpenBesideTheTraceWindow) {
   EXPECT_FALSE(sat.intersects(trace));
   EXPECT_FALSE(zoom.intersects(trace));
   EXPECT_TRUE(app.freeArea.contains(sat) && app.freeArea.contains(zoom));
-  // Kept above the trace window.
-  ASSERT_NE(app.satViewWindow().windowHandle(), nullptr);
-  EXPECT_EQ(app.satViewWindow().windowHandle()->transientParent(), t().windowHandle());
   // The button brings an open window back without moving it.
   app.satViewWindow().move(sat.topLeft() + QPoint(5, 5));
   t().cmdSatView->click();

@@ -91,6 +91,16 @@ void setFittedText(QLineEdit* box, const QString& text, const QFont& designFont,
   if (box->text() != shown) box->setText(shown);
 }
 
+void fitCaption(QLabel* label) {
+  constexpr double kSmallestPoints = 6.0;
+  QFont font = label->font();
+  const int room = label->contentsRect().width() - std::max(0, label->indent()) - 2 * label->margin();
+  while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() > kSmallestPoints) {
+    font.setPointSizeF(font.pointSizeF() - 0.25);
+  }
+  if (font != label->font()) label->setFont(font);
+}
+
 void showNumbersHalfWidth(QLineEdit* box) {
   QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& typed) {
     const QString half = QString::fromStdString(toHalfWidthNumber(typed.toStdString()));

@@ -40,6 +40,11 @@ QGroupBox* designFrame(QWidget* parent, const char* name, QRect place, const cha
 void setFittedText(QLineEdit* box, const QString& text, const QFont& designFont, const QString& designTip,
                    const QString& unit);
 
+/// Makes a label's font smaller, in quarter points, until its caption fits
+/// its fixed width (a wide Japanese font would cut its end); a caption that
+/// fits keeps its design font.
+void fitCaption(QLabel* label);
+
 /// Full-width digits, signs and points typed into the box (what a Japanese
 /// input method writes) turn into their ASCII forms as they are typed, so
 /// that a narrow box shows all of them.
