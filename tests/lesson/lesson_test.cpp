@@ -781,3 +781,42 @@ TEST_F(ResultsFolder, AClassOfResultsFilesSummarisedByQ7Orbit) {
 
 }  // namespace
 }  // namespace q7
+
+namespace q7 {
+namespace {
+
+TEST(LessonQuantities, WhatTheFlightItselfReaches) {
+  // Second method: the integrated flight over one revolution. Its lowest and
+  // highest altitude are the perigee and apogee heights (within the
+  // integrator's 2 km), and it comes back to its start point's altitude
+  // after a period. An oblique launch climbing at 2°, so the start is
+  // neither apsis.
+  LessonFlight f;
+  ParameterEntries e = initTexts(f.s).parameter;
+  e.latitude = {"20", "30", "0"};
+  e.longitude = {"100", "0", "0"};
+  e.altitude = "400";
+  e.velocity = "8.9";
+  e.azimuth = "100";
+  e.elevation = "2";
+  const OrbitOutcome o = f.launch(e);
+  ASSERT_EQ(o.outcome, "orbit");
+  ASSERT_GT(o.eccentricity, 0.1);
+  double low = 1e9, high = 0;
+  const int ticks = static_cast<int>(f.s.period / 7.18) + 1;
+  for (int i = 0; i < ticks; ++i) {
+    ASSERT_TRUE(f.tick());
+    low = std::min(low, f.samples.back().altitude);
+    high = std::max(high, f.samples.back().altitude);
+  }
+  EXPECT_NEAR(*quantityOf("perigee_alt_km", o), low, 2.0);
+  EXPECT_NEAR(*quantityOf("apogee_alt_km", o), high, 2.0);
+  EXPECT_NEAR(*quantityOf("apogee_km", o), high + 6378, 2.0);
+  EXPECT_NEAR(*quantityOf("period_min", o), ticks * 7.18 / 60, 7.18 / 60);
+  EXPECT_NEAR(*quantityOf("period_h", o), ticks * 7.18 / 3600, 7.18 / 3600);
+  // Launched above the ground: the speed typed is the speed flown.
+  EXPECT_DOUBLE_EQ(*quantityOf("speed", o), 8.9);
+}
+
+}  // namespace
+}  // namespace q7
