@@ -159,3 +159,48 @@ TEST(FlightRun, Q7orbitPrintsEachAxisOfTheEllipseUnderItsOwnName) {
 
 }  // namespace
 }  // namespace q7
+
+namespace q7 {
+namespace {
+
+TEST(FlightRun, EveryColumnOfTheFlightLogIsWhatItsHeaderSays) {
+  // Each column recomputed from the sample's position and velocity in the
+  // plane (km, km/s), by the textbook relations: r = |r|, h = r − 6378,
+  // v = |v|, v²/2, −μ/r, their sum, |r × v|. An oblique launch, so no two
+  // columns can agree by accident.
+  test::FlightRig rig;
+  ASSERT_FALSE(rig.launch(20.5, 100, 400, 8.9, 100, 2).collided);
+  FlightLog log;
+  rig.flight.feed().onSample([&log](const FlightSample& f) { log.add(f); });
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(rig.tick());
+  std::string csv;
+  log.writeCsv([&csv](std::string_view piece) { csv.append(piece); });
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line.rfind("\xEF\xBB\xBF" "時間(s),段,緯度(度),経度(度),高度(km),動径(km),速度(km/s),", 0), 0U) << line;
+  const double mu = rig.s.gm;
+  size_t n = 0;
+  std::string last;
+  while (std::getline(in, line)) {
+    ASSERT_EQ(line.back(), '\r') << "CR LF";
+    line.pop_back();
+    last = line;
+    const FlightSample& f = rig.samples[n++];
+    const std::vector<double> v = fields(line);
+    ASSERT_EQ(v.size(), 13U) << line;
+    const double r = std::hypot(f.x, f.y);
+    const double speed = std::hypot(f.vx, f.vy);
+    const double expected[13] = {n * 7.18, 1, f.lat, f.lon, r - 6378, r, speed, f.flightPathAngle,
+                                 f.flightAzimuth, speed * speed / 2, -mu / r, speed * speed / 2 - mu / r,
+                                 std::fabs(f.x * f.vy - f.y * f.vx)};
+    for (size_t c = 0; c < 13; ++c) {
+      EXPECT_NEAR(v[c], expected[c], 1e-6 * std::max(1.0, std::fabs(expected[c]))) << "row " << n << " column " << c;
+    }
+  }
+  EXPECT_EQ(n, 50U);
+  EXPECT_EQ(last.rfind("359.00,1,", 0), 0U) << last;  // 50 × 7.18 s, to the tick's two decimals
+}
+
+}  // namespace
+}  // namespace q7
