@@ -246,8 +246,8 @@ std::vector<std::string> standardTleLines(const StandardElements& e, int stage) 
   std::string line1 = "1 " + number + "U " + designator + " " + year + day + "  .00000000  00000-0  00000-0 0  999";
   line1 += static_cast<char>('0' + tleCheckDigit(line1));
   long ecc = std::lround(e.eccentricity * 1e7);
-  if (ecc > 9999999) ecc = 9999999;
-  char eccText[16];
+  ecc = std::clamp(ecc, 0L, 9999999L);
+  char eccText[24];
   std::snprintf(eccText, sizeof eccText, "%07ld", ecc);
   std::string motion = printf8("%11.8f", e.meanMotion);
   if (motion.size() > 11) motion = "99.99999999";

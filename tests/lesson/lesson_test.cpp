@@ -663,8 +663,12 @@ TEST(LessonManual, TheFormatSectionAgreesWithTheReader) {
     EXPECT_FALSE(parseLesson(text(row[0]), "m.txt", {}, error).has_value()) << row[0] << " is required";
   }
   for (const auto& row : keys) {
-    if (row[0] == "type") EXPECT_EQ(row.at(3) == "predict", base->steps[0].predict());
-    if (row[0] == "stage") EXPECT_EQ(row.at(3), std::to_string(base->steps[0].stage));
+    if (row[0] == "type") {
+      EXPECT_EQ(row.at(3) == "predict", base->steps[0].predict());
+    }
+    if (row[0] == "stage") {
+      EXPECT_EQ(row.at(3), std::to_string(base->steps[0].stage));
+    }
   }
 
   // The quantities and their units.

@@ -84,7 +84,9 @@ class FlightRig {
   Flight::Leg burn(bool circle, bool bq, const char* target = nullptr, const char* azimuth = nullptr,
                    const char* speed = "0.000") {
     const Stage2Texts now = stage2Texts(s);
-    if (bq) EXPECT_TRUE(stage2TargetApogeeAnswer(s, target, dialogs));
+    if (bq) {
+      EXPECT_TRUE(stage2TargetApogeeAnswer(s, target, dialogs));
+    }
     const Stage2Entries e{speed, azimuth != nullptr ? azimuth : now.azimuthN, now.elevationN};
     EXPECT_EQ(para_chk2(s, e, circle, bq, dialogs), 0);
     return flight.furtherStageOK(dialogs, bq).leg;
