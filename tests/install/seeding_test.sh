@@ -17,7 +17,9 @@ root=$(mktemp -d)
 trap 'umount "$root/home" 2>/dev/null || true; rm -rf "$root"' EXIT
 mkdir -p "$root/bin" "$root/lib/q7sat" "$root/share/q7sat/data" "$root/share/q7sat/lessons" "$root/home"
 cp "$launcher" "$root/bin/q7sat"
-cp "$(dirname "$launcher")/q7sat-presets.sh" "$(dirname "$launcher")/q7sat-seed.sh" "$root/lib/q7sat/"
+cp "$(dirname "$launcher")/q7sat-presets.sh" "$(dirname "$launcher")/q7sat-seed.sh" \
+  "$(dirname "$launcher")/q7sat-lessons.sh" "$root/lib/q7sat/"
+: > "$root/share/q7sat/lessons.history"
 : > "$root/share/q7sat/orbit_pa.history"
 # Shipped files of some size, so that a few kilobytes cannot hold them.
 for i in $(seq 1 200); do echo "preset $i,35,0,0,137,0,0,0,10,30,0"; done > "$root/share/q7sat/data/orbit_pa.csv"
@@ -59,7 +61,9 @@ check "no temporary is left" no_temporaries
 # q7orbit into the same full disk: the cause named, the old file kept.
 echo old > "$root/home/old.tle" 2>/dev/null || true
 set +e
-"$q7orbit" --tle "$root/home/orbit.tle" > /dev/null 2> "$root/q7orbit.err"
+# A low orbit, whose standard set is written (the default launch's is refused).
+"$q7orbit" --lat 30:24:00 --lon 130:58:00 --alt 300 --speed 7.75 --azimuth 0 --tle "$root/home/orbit.tle" \
+  > /dev/null 2> "$root/q7orbit.err"
 orbit_status=$?
 set -e
 check "q7orbit on a full disk fails" '[ "$orbit_status" -ne 0 ]'
