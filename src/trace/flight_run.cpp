@@ -98,7 +98,7 @@ bool Flight::arm(int index) {
 }
 
 Stage2Texts Flight::reachBurn() {
-  const Stage2Texts texts = stage2Texts(s_);
+  Stage2Texts texts = stage2Texts(s_);
   triggerBurn(s_);
   feed_.burnReached();
   return texts;
