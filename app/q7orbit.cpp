@@ -52,6 +52,8 @@ const char* const kHelpJa =
     "  --omm ファイル    CCSDS OMM（XML）を書き出す\n"
     "  --epoch 日時      元期を指定（例 2021-09-14T04:05:00Z、2021-09-14T04:05:00.250Z、\n"
     "                    省略時は現在の UTC）\n"
+    "  --name 名前       --tle、--omm の衛星の名前（24 文字まで、既定 Q7 SAT #1）\n"
+    "  --number 番号     --tle、--omm の衛星番号（1～99999、既定 99991）\n"
     "  --propagate ファイル  TLE（名前行あり・なし）または OMM（XML、CSV）の各衛星を\n"
     "                    SGP4 で計算し、衛星番号、元期からの分、TEME の位置（km）と\n"
     "                    速度（km/s）、エラーコードを CSV で出力（SGP4 が止まった時刻は\n"
@@ -81,7 +83,8 @@ const char* const kHelpEn =
     "  --lat, --lon (decimal degrees or D:M:S), --alt km, --speed km/s,\n"
     "  --azimuth deg (from east, anticlockwise), --elevation deg;\n"
     "  --json | --csv; --batch PRESETS.csv; --tle FILE; --omm FILE;\n"
-    "  --epoch YYYY-MM-DDThh:mm:ssZ; --track SECONDS (CSV: time, lat, lon, alt, speed);\n"
+    "  --epoch YYYY-MM-DDThh:mm:ssZ; --name NAME (up to 24 characters) and --number N\n"
+    "  (1..99999) of the TLE/OMM satellite; --track SECONDS (CSV: time, lat, lon, alt, speed);\n"
     "  --propagate FILE [--minutes START:STOP:STEP]: SGP4 for each satellite of a TLE or\n"
     "  OMM (XML, CSV) file, CSV of catalogue number, minutes since epoch, TEME position km,\n"
     "  velocity km/s and error code (a row without position where SGP4 stops).\n"
@@ -111,7 +114,7 @@ struct Options {
   std::optional<std::string> lat, lon, alt, speed, azimuth, elevation;
   bool json = false;
   bool csv = false;
-  std::string batch, tle, omm, epoch, propagate, minutes;
+  std::string batch, tle, omm, epoch, propagate, minutes, name, number;
   std::optional<double> track;
 };
 
@@ -379,7 +382,8 @@ static int run(int argc, char** argv) {
       {"--speed", &o.speed},   {"--azimuth", &o.azimuth}, {"--elevation", &o.elevation}};
   const std::map<std::string, std::string*> texts = {
       {"--batch", &o.batch}, {"--tle", &o.tle},           {"--omm", &o.omm},
-      {"--epoch", &o.epoch}, {"--propagate", &o.propagate}, {"--minutes", &o.minutes}};
+      {"--epoch", &o.epoch}, {"--propagate", &o.propagate}, {"--minutes", &o.minutes},
+      {"--name", &o.name},   {"--number", &o.number}};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -426,7 +430,7 @@ static int run(int argc, char** argv) {
         {!o.epoch.empty(), "--epoch"},    {o.track.has_value(), "--track"}, {o.lat.has_value(), "--lat"},
         {o.lon.has_value(), "--lon"},     {o.alt.has_value(), "--alt"},     {o.speed.has_value(), "--speed"},
         {o.azimuth.has_value(), "--azimuth"}, {o.elevation.has_value(), "--elevation"}, {o.json, "--json"},
-        {o.csv, "--csv"}};
+        {o.csv, "--csv"},                 {!o.name.empty(), "--name"},      {!o.number.empty(), "--number"}};
     for (const auto& [given, name] : alone) {
       if (given) return fail(std::string("--propagate と ") + name + " は同時に指定できません。");
     }
@@ -438,10 +442,26 @@ static int run(int argc, char** argv) {
         {!o.tle.empty(), "--tle"},        {!o.omm.empty(), "--omm"},      {!o.epoch.empty(), "--epoch"},
         {o.track.has_value(), "--track"}, {o.lat.has_value(), "--lat"},   {o.lon.has_value(), "--lon"},
         {o.alt.has_value(), "--alt"},     {o.speed.has_value(), "--speed"}, {o.azimuth.has_value(), "--azimuth"},
-        {o.elevation.has_value(), "--elevation"}};
+        {o.elevation.has_value(), "--elevation"}, {!o.name.empty(), "--name"}, {!o.number.empty(), "--number"}};
     for (const auto& [given, name] : alone) {
       if (given) return fail(std::string("--batch と ") + name + " は同時に指定できません。");
     }
+  }
+
+  // Name and number of the standard sets: the command line, else the settings.
+  std::string settingProblem;
+  SatelliteId id = satelliteIdFromSettings(1, settingProblem);
+  if (!o.name.empty()) {
+    const std::string why = satelliteNameProblem(o.name);
+    if (!why.empty()) return fail("--name: " + why);
+    id.name = o.name;
+  } else if (settingProblem.find("satellite_name") != std::string::npos && (!o.tle.empty() || !o.omm.empty())) {
+    return fail(settingProblem);
+  }
+  if (!o.number.empty()) {
+    if (!parseSatelliteNumber(o.number, id.number)) return fail("--number: 衛星番号は 1～99999 の整数です。");
+  } else if (settingProblem.find("satellite_number") != std::string::npos && (!o.tle.empty() || !o.omm.empty())) {
+    return fail(settingProblem);
   }
 
   UtcMoment epoch;
@@ -535,11 +555,11 @@ static int run(int argc, char** argv) {
         std::cerr << refusal << "\n";
         status = 1;
       } else if (!o.tle.empty()) {
-        e = writeLines(o.tle, standardTleLines(*standard, 1));
+        e = writeLines(o.tle, standardTleLines(*standard, id));
         if (e != FileError::None) failed = o.tle;
       }
       if (e == FileError::None && !o.omm.empty()) {
-        e = writeLines(o.omm, {ommXml(*standard, 1)});
+        e = writeLines(o.omm, {ommXml(*standard, id)});
         if (e != FileError::None) failed = o.omm;
       }
       if (e != FileError::None) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <regex>
 
+#include "platform/Settings.h"
 #include "platform/TextFile.h"
 
 namespace q7 {
@@ -236,9 +237,165 @@ int tleCheckDigit(const std::string& line) {
   return sum % 10;
 }
 
+namespace {
+
+/// The characters of UTF-8 text, each as its bytes; false when the text is
+/// not well-formed UTF-8 (overlong forms, surrogates and values past
+/// U+10FFFF included).
+bool utf8Characters(const std::string& text, std::vector<std::string>& chars, std::vector<char32_t>& codes) {
+  chars.clear();
+  codes.clear();
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    size_t len = 0;
+    char32_t c = 0;
+    if (b < 0x80) {
+      len = 1;
+      c = b;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      len = 2;
+      c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      len = 3;
+      c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      len = 4;
+      c = b & 0x07;
+    } else {
+      return false;
+    }
+    if (i + len > text.size()) return false;
+    for (size_t k = 1; k < len; ++k) {
+      const auto t = static_cast<unsigned char>(text[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      c = (c << 6) | (t & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    chars.push_back(text.substr(i, len));
+    codes.push_back(c);
+    i += len;
+  }
+  return true;
+}
+
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+std::string xmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string fiveDigits(long number) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%05ld", number);
+  return text;
+}
+
+}  // namespace
+
+SatelliteId defaultSatelliteId(int stage) {
+  return stage == 1 ? SatelliteId{"Q7 SAT #1", 99991} : SatelliteId{"Q7 SAT #2", 99992};
+}
+
+std::string satelliteNameProblem(const std::string& name) {
+  std::vector<std::string> chars;
+  std::vector<char32_t> codes;
+  if (name.empty()) return "衛星の名前が空です。";
+  if (!utf8Characters(name, chars, codes)) return "衛星の名前が UTF-8 の文字ではありません。";
+  if (chars.size() > kSatelliteNameChars) {
+    return "衛星の名前が長すぎます（" + std::to_string(kSatelliteNameChars) + " 文字まで）。";
+  }
+  for (char32_t c : codes) {
+    if (isControl(c)) return "衛星の名前に制御文字（改行やタブなど）は使えません。";
+  }
+  if (codes.front() == U' ' || codes.back() == U' ' || codes.front() == U'\u3000' || codes.back() == U'\u3000') {
+    return "衛星の名前の前後に空白は置けません。";
+  }
+  if (name.size() >= 2 && (name[0] == '1' || name[0] == '2') && name[1] == ' ') {
+    return "衛星の名前を「1 」や「2 」で始めると軌道要素の行と区別できません。";
+  }
+  return "";
+}
+
+bool parseSatelliteNumber(const std::string& text, long& out) {
+  if (text.empty() || text.size() > 5) return false;
+  long n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1) return false;
+  out = n;
+  return true;
+}
+
+std::string nameWithPreset(const std::string& name, const std::string& preset) {
+  std::vector<std::string> nameChars;
+  std::vector<char32_t> nameCodes;
+  std::vector<std::string> chars;
+  std::vector<char32_t> codes;
+  if (!utf8Characters(name, nameChars, nameCodes) || !utf8Characters(preset, chars, codes)) return name;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (isControl(codes[i])) {
+      chars[i] = " ";
+      codes[i] = U' ';
+    }
+  }
+  const auto blank = [](char32_t c) { return c == U' ' || c == U'\u3000'; };
+  size_t from = 0;
+  size_t to = codes.size();
+  while (from < to && blank(codes[from])) ++from;
+  while (to > from && blank(codes[to - 1])) --to;
+  if (from == to || nameChars.size() + 2 > kSatelliteNameChars) return name;
+  to = std::min(to, from + (kSatelliteNameChars - nameChars.size() - 1));
+  // A cut may leave a blank at the end, which readers would trim.
+  while (to > from && blank(codes[to - 1])) --to;
+  std::string out = name + " ";
+  for (size_t i = from; i < to; ++i) out += chars[i];
+  return out;
+}
+
+SatelliteId satelliteIdFromSettings(int stage, std::string& problem) {
+  SatelliteId id = defaultSatelliteId(stage);
+  const std::string name = setting("satellite_name");
+  if (!name.empty()) {
+    const std::string why = satelliteNameProblem(name);
+    if (why.empty()) {
+      id.name = name;
+    } else {
+      problem += "設定 satellite_name: " + why;
+    }
+  }
+  const std::string number = setting("satellite_number");
+  if (!number.empty()) {
+    long n = 0;
+    if (parseSatelliteNumber(number, n)) {
+      id.number = n;
+    } else {
+      problem += "設定 satellite_number: 衛星番号は 1～99999 の整数です。";
+    }
+  }
+  return id;
+}
+
 std::vector<std::string> standardTleLines(const StandardElements& e, int stage) {
-  const bool first = stage == 1;
-  const std::string number = first ? "99991" : "99992";
+  return standardTleLines(e, defaultSatelliteId(stage));
+}
+
+std::vector<std::string> standardTleLines(const StandardElements& e, const SatelliteId& id) {
+  const std::string number = fiveDigits(id.number);
   char year[8];
   std::snprintf(year, sizeof year, "%02d", e.epoch.year % 100);
   const std::string designator = pad(std::string(year) + "999A", 8, true);
@@ -254,11 +411,12 @@ std::vector<std::string> standardTleLines(const StandardElements& e, int stage) 
   std::string line2 = "2 " + number + " " + angle8(e.inclination) + " " + angle8(e.raan) + " " + eccText + " " +
                       angle8(e.argPerigee) + " " + angle8(e.meanAnomaly) + " " + motion + "    0";
   line2 += static_cast<char>('0' + tleCheckDigit(line2));
-  return {first ? "Q7 SAT #1" : "Q7 SAT #2", line1, line2};
+  return {id.name, line1, line2};
 }
 
-std::string ommXml(const StandardElements& e, int stage) {
-  const bool first = stage == 1;
+std::string ommXml(const StandardElements& e, int stage) { return ommXml(e, defaultSatelliteId(stage)); }
+
+std::string ommXml(const StandardElements& e, const SatelliteId& id) {
   char epoch[40];
   std::snprintf(epoch, sizeof epoch, "%04d-%02d-%02dT%02d:%02d:%02d.%03d000", e.epoch.year, e.epoch.month,
                 e.epoch.day, e.epoch.hour, e.epoch.minute, e.epoch.second, e.epoch.millisecond);
@@ -271,7 +429,7 @@ std::string ommXml(const StandardElements& e, int stage) {
   x += "<omm id=\"CCSDS_OMM_VERS\" version=\"2.0\">\n";
   x += "<header><CREATION_DATE>" + std::string(epoch) + "</CREATION_DATE><ORIGINATOR>Q7 SAT</ORIGINATOR></header>\n";
   x += "<body><segment>\n";
-  x += "<metadata><OBJECT_NAME>" + std::string(first ? "Q7 SAT #1" : "Q7 SAT #2") + "</OBJECT_NAME><OBJECT_ID>" +
+  x += "<metadata><OBJECT_NAME>" + xmlEscaped(id.name) + "</OBJECT_NAME><OBJECT_ID>" +
        objectId +
        "</OBJECT_ID><CENTER_NAME>EARTH</CENTER_NAME><REF_FRAME>TEME</REF_FRAME><TIME_SYSTEM>UTC</TIME_SYSTEM>"
        "<MEAN_ELEMENT_THEORY>SGP4</MEAN_ELEMENT_THEORY></metadata>\n";
@@ -283,7 +441,7 @@ std::string ommXml(const StandardElements& e, int stage) {
   x += "<ARG_OF_PERICENTER>" + printf8("%.4f", e.argPerigee) + "</ARG_OF_PERICENTER>";
   x += "<MEAN_ANOMALY>" + printf8("%.4f", e.meanAnomaly) + "</MEAN_ANOMALY></meanElements>\n";
   x += "<tleParameters><EPHEMERIS_TYPE>0</EPHEMERIS_TYPE><CLASSIFICATION_TYPE>U</CLASSIFICATION_TYPE>";
-  x += std::string("<NORAD_CAT_ID>") + (first ? "99991" : "99992") + "</NORAD_CAT_ID>";
+  x += std::string("<NORAD_CAT_ID>") + std::to_string(id.number) + "</NORAD_CAT_ID>";
   x += "<ELEMENT_SET_NO>999</ELEMENT_SET_NO><REV_AT_EPOCH>0</REV_AT_EPOCH><BSTAR>0</BSTAR>";
   x += "<MEAN_MOTION_DOT>0</MEAN_MOTION_DOT><MEAN_MOTION_DDOT>0</MEAN_MOTION_DDOT></tleParameters></data>\n";
   x += "</segment></body>\n</omm>\n</ndm>";
@@ -295,14 +453,19 @@ std::string ommFileName(int stage) { return stage == 1 ? "Q7SAT_1.omm.xml" : "Q7
 
 FileError writeStandardSets(const StandardElements& e, int stage, const std::string& tlePath,
                             const std::string& ommPath, std::string& failedPath) {
+  return writeStandardSets(e, defaultSatelliteId(stage), tlePath, ommPath, failedPath);
+}
+
+FileError writeStandardSets(const StandardElements& e, const SatelliteId& id, const std::string& tlePath,
+                            const std::string& ommPath, std::string& failedPath) {
   FileError err = FileError::None;
-  if (tleEpochRefusal(e.epoch, tlePath).empty()) err = writeLines(tlePath, standardTleLines(e, stage));
+  if (tleEpochRefusal(e.epoch, tlePath).empty()) err = writeLines(tlePath, standardTleLines(e, id));
   if (err != FileError::None) {
     failedPath = tlePath;
     return err;
   }
   // One XML text; writeLines ends it with CR LF, as every file the program writes.
-  err = writeLines(ommPath, {ommXml(e, stage)});
+  err = writeLines(ommPath, {ommXml(e, id)});
   if (err != FileError::None) failedPath = ommPath;
   return err;
 }

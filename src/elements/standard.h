@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -119,11 +120,54 @@ FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch);
 /// `seconds` after its start.
 std::array<double, 3> flightPosition(const SimState& s, double gmstDeg, double seconds);
 
+/// Name and catalogue number a standard set gives its satellite.
+struct SatelliteId {
+  std::string name;  ///< UTF-8, 1..kSatelliteNameChars characters
+  long number = 0;   ///< 1..99999
+};
+
+/// Characters (not bytes) of a two-line set's name line.
+inline constexpr std::size_t kSatelliteNameChars = 24;
+
+/// The name and number a stage gets unless the user chose them: "Q7 SAT #1"
+/// and 99991 for stage 1, "Q7 SAT #2" and 99992 for a further stage.
+SatelliteId defaultSatelliteId(int stage);
+
+/// Why `name` cannot be a satellite's name ("" when it can), in Japanese:
+/// empty, longer than kSatelliteNameChars characters, not UTF-8, with a
+/// control character (a line break would split the set; XML carries none),
+/// blanks at either end (readers trim them), or starting like an element
+/// line ("1 " or "2 ") so a reader would take it for one.
+std::string satelliteNameProblem(const std::string& name);
+
+/// Reads a catalogue number, 1..99999, written in decimal digits only;
+/// false when the text is not one.
+bool parseSatelliteNumber(const std::string& text, long& out);
+
+/// `name` followed by a blank and the preset's name, cut to
+/// kSatelliteNameChars characters at a character boundary: the chosen name
+/// is kept whole (it tells whose satellite it is) and only the preset's name
+/// loses its end. Control characters of the preset's name become blanks,
+/// blanks at its ends go; a preset name that is not UTF-8, or no room left,
+/// leaves `name` as it is.
+std::string nameWithPreset(const std::string& name, const std::string& preset);
+
+/// The name and number from the settings satellite_name and
+/// satellite_number (defaultSatelliteId where one is unset). Both stages
+/// of a launch carry the chosen number: the further stage's set is a newer
+/// set of the same satellite. A setting that cannot be used is left out and
+/// the reason, in Japanese, added to `problem`.
+SatelliteId satelliteIdFromSettings(int stage, std::string& problem);
+
 /// Name line and the two lines of a standard two-line element set, with
 /// modulo-10 check digits. Stage 1 is "Q7 SAT #1", catalogue number 99991;
 /// a further stage "Q7 SAT #2", 99992. Designator: the epoch's year, launch
 /// 999, piece A.
 std::vector<std::string> standardTleLines(const StandardElements& e, int stage);
+
+/// The same with a chosen name and number (the number written with leading
+/// zeros to five digits).
+std::vector<std::string> standardTleLines(const StandardElements& e, const SatelliteId& id);
 
 /// Modulo-10 check digit of the first 68 columns of an element line: digits
 /// count their value, a minus sign 1, everything else 0.
@@ -131,6 +175,9 @@ int tleCheckDigit(const std::string& line);
 
 /// The same elements as a CCSDS Orbit Mean-Elements Message in XML.
 std::string ommXml(const StandardElements& e, int stage);
+
+/// The same with a chosen name (characters XML gives a meaning escaped) and number.
+std::string ommXml(const StandardElements& e, const SatelliteId& id);
 
 /// File names of a stage's standard sets: Q7SAT_1.tle and Q7SAT_1.omm.xml for
 /// the first stage, Q7SAT_2.* for further stages.
@@ -141,6 +188,10 @@ std::string ommFileName(int stage);
 /// two-line set only when tleEpochRefusal allows it. Returns the first
 /// failure and, in `failedPath`, the file it concerns.
 FileError writeStandardSets(const StandardElements& e, int stage, const std::string& tlePath,
+                            const std::string& ommPath, std::string& failedPath);
+
+/// The same with a chosen name and number.
+FileError writeStandardSets(const StandardElements& e, const SatelliteId& id, const std::string& tlePath,
                             const std::string& ommPath, std::string& failedPath);
 
 }  // namespace q7

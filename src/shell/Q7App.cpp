@@ -480,8 +480,18 @@ void Q7App::writeElementSet(int stage) {
   const StandardElements& standard = fitted.elements;
   const std::string refusal = tleEpochRefusal(standard.epoch, standardTleFileName(stage));
   if (!refusal.empty()) dialogs_.message(refusal, MsgIcon::Information, "information");
+  std::string problem;
+  SatelliteId id = satelliteIdFromSettings(stage, problem);
+  if (!problem.empty()) {
+    dialogs_.message(problem + "その設定の代わりに既定の値を使います。", MsgIcon::Information, "information");
+  }
+  // The preset the launch was chosen from tells the sets of a class apart.
+  if (parameter_ && parameter_->cmbOrbit->currentIndex() >= 0) {
+    const QComboBox* presets = parameter_->cmbOrbit;
+    id.name = nameWithPreset(id.name, presets->itemText(presets->currentIndex()).toStdString());
+  }
   std::string failed;
-  const FileError s = writeStandardSets(standard, stage, inFolder(standardTleFileName(stage)),
+  const FileError s = writeStandardSets(standard, id, inFolder(standardTleFileName(stage)),
                                         inFolder(ommFileName(stage)), failed);
   if (s != FileError::None) tell(failed, s);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -511,6 +512,191 @@ TEST(Q7Orbit, EveryShippedPresetAgreesWithTheProgram) {
       EXPECT_NE((row + ",").find("," + text + ","), std::string::npos) << row << " lacks " << text;
     }
   }
+}
+
+TEST_F(Standard, ChosenNameAndNumberInBothSets) {
+  launch(35, 137, 0, 10, 30, 0);
+  const StandardElements e = standardElements(s, {2021, 9, 14, 4, 5, 0});
+  const std::vector<std::string> named = standardTleLines(e, SatelliteId{"A&B <C> \"D\" 'E'", 42});
+  const std::vector<std::string> plain = standardTleLines(e, 2);
+  ASSERT_EQ(named.size(), 3U);
+  EXPECT_EQ(named[0], "A&B <C> \"D\" 'E'");
+  // Check digit by hand: 1 + 0+0+0+4+2 + 2+1+9+9+9 + 2+1+2+5+7 + 1+7+0+1+3+8+8+9
+  // + 1 + 1 (two minus signs) + 9+9+9 = 120, so 0.
+  EXPECT_EQ(named[1], "1 00042U 21999A   21257.17013889  .00000000  00000-0  00000-0 0  9990");
+  // Line 2 differs from the default stage-2 line only in the number: its
+  // digits sum 0+0+0+4+2 = 6 against 9+9+9+9+2 = 38, so the check digit
+  // moves by -32, that is +8 modulo 10.
+  EXPECT_EQ(named[2].substr(0, 7), "2 00042");
+  EXPECT_EQ(named[2].substr(7, 61), plain[2].substr(7, 61));
+  EXPECT_EQ(named[2][68] - '0', (plain[2][68] - '0' + 8) % 10);
+  const std::string xml = ommXml(e, SatelliteId{"A&B <C> \"D\" 'E'", 42});
+  EXPECT_NE(xml.find("<OBJECT_NAME>A&amp;B &lt;C&gt; &quot;D&quot; &apos;E&apos;</OBJECT_NAME>"), std::string::npos);
+  EXPECT_NE(xml.find("<NORAD_CAT_ID>42</NORAD_CAT_ID>"), std::string::npos);
+  EXPECT_EQ(standardTleLines(e, SatelliteId{"X", 99999})[1].substr(0, 8), "1 99999U");
+  EXPECT_EQ(standardTleLines(e, SatelliteId{"X", 7})[2].substr(0, 8), "2 00007 ");
+}
+
+TEST(SatelliteName, WhatANameLineAndXmlCanCarry) {
+  std::string kana24;
+  for (int i = 0; i < 24; ++i) kana24 += "あ";  // 24 characters, 72 bytes
+  struct Case {
+    std::string name;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"Q7 SAT #1", true},
+      {"TANAKA <&>", true},
+      {kana24, true},
+      {std::string(24, 'A'), true},
+      {"0 ISS", true},
+      {"", false},
+      {std::string(25, 'A'), false},
+      {kana24 + "あ", false},
+      {"A\nB", false},
+      {"A\rB", false},
+      {"A\tB", false},
+      {"A\x7F", false},
+      {"A\xC2\x85", false},      // U+0085, a line break of its own
+      {" A", false},
+      {"A ", false},
+      {"A\xE3\x80\x80", false},  // ideographic space at the end
+      {"1 ABC", false},
+      {"2 X", false},
+      {"\xFF", false},
+      {"\xC0\xAF", false},       // overlong "/"
+      {"\xED\xA0\x80", false},   // a surrogate
+      {"\xE3\x81", false},       // cut in the middle of a character
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(satelliteNameProblem(c.name).empty(), c.ok) << c.name;
+  }
+}
+
+TEST(SatelliteName, NumbersFrom1To99999) {
+  struct Case {
+    const char* text;
+    bool ok;
+    long value;
+  };
+  const Case cases[] = {{"1", true, 1},      {"99999", true, 99999}, {"00042", true, 42}, {"0", false, 0},
+                        {"100000", false, 0}, {"-1", false, 0},       {"+1", false, 0},    {" 1", false, 0},
+                        {"1e3", false, 0},    {"", false, 0},         {"12a", false, 0}};
+  for (const Case& c : cases) {
+    long n = -5;
+    EXPECT_EQ(parseSatelliteNumber(c.text, n), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(n, c.value) << c.text;
+    }
+  }
+}
+
+TEST(SatelliteName, PresetNameFitsTheNameLine) {
+  struct Case {
+    std::string name, preset, expected;
+  };
+  const Case cases[] = {
+      {"TANAKA", "GEO", "TANAKA GEO"},
+      // "Q7 SAT #1 " is 10 characters; 14 of the preset's 17 are left.
+      {"Q7 SAT #1", "種子島から低軌道(高度300km)", "Q7 SAT #1 種子島から低軌道(高度300"},
+      {std::string(22, 'N'), "AB", std::string(22, 'N') + " A"},
+      {std::string(23, 'N'), "AB", std::string(23, 'N')},  // no room for a character
+      // Room for "AB "; the blank at the cut goes.
+      {std::string(20, 'N'), "AB CD", std::string(20, 'N') + " AB"},
+      {"N", "\tX\nY\xE3\x80\x80", "N X Y"},
+      {"N", "  ", "N"},
+      {"N", "\xFF", "N"},
+  };
+  for (const Case& c : cases) {
+    const std::string got = nameWithPreset(c.name, c.preset);
+    EXPECT_EQ(got, c.expected) << c.preset;
+    EXPECT_EQ(satelliteNameProblem(got), "") << got;
+  }
+}
+
+TEST(SatelliteName, FromTheSettings) {
+  const std::string dir = ::testing::TempDir() + "q7satname";
+  std::filesystem::create_directories(dir + "/q7sat");
+  const char* saved = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = saved != nullptr ? saved : "";
+  ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  ::unsetenv("Q7SAT_SATELLITE_NAME");
+  ::unsetenv("Q7SAT_SATELLITE_NUMBER");
+  struct Case {
+    const char* file;
+    SatelliteId stage1, stage2;
+    bool problem;
+  };
+  const Case cases[] = {
+      {"", {"Q7 SAT #1", 99991}, {"Q7 SAT #2", 99992}, false},
+      {"satellite_name=SATO\nsatellite_number=1201\n", {"SATO", 1201}, {"SATO", 1201}, false},
+      {"satellite_number=1202\n", {"Q7 SAT #1", 1202}, {"Q7 SAT #2", 1202}, false},
+      {"satellite_name=1 X\nsatellite_number=0\n", {"Q7 SAT #1", 99991}, {"Q7 SAT #2", 99992}, true},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir + "/q7sat/q7sat.conf") << c.file;
+    for (int stage : {1, 2}) {
+      std::string problem;
+      const SatelliteId id = satelliteIdFromSettings(stage, problem);
+      const SatelliteId& want = stage == 1 ? c.stage1 : c.stage2;
+      EXPECT_EQ(id.name, want.name) << c.file;
+      EXPECT_EQ(id.number, want.number) << c.file;
+      EXPECT_EQ(problem.empty(), !c.problem) << c.file << problem;
+    }
+  }
+  ::setenv("Q7SAT_SATELLITE_NAME", "ENV", 1);
+  std::string problem;
+  EXPECT_EQ(satelliteIdFromSettings(1, problem).name, "ENV");
+  ::unsetenv("Q7SAT_SATELLITE_NAME");
+  if (saved != nullptr) {
+    ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+}
+
+TEST(Q7Orbit, NameAndNumberFromTheCommandLineAndTheSettings) {
+  const std::string dir = ::testing::TempDir();
+  const std::string tle = dir + "q7named.tle";
+  const std::string omm = dir + "q7named.omm.xml";
+  const std::string launch = " --alt 400 --speed 7.67 --elevation 0 --epoch 2021-09-14T04:05:00Z --tle " + tle +
+                             " --omm " + omm;
+  const std::string orbit = std::string("XDG_CONFIG_HOME=") + dir + "q7none " + Q7_ORBIT_PATH;
+  {
+    const auto [out, status] = shell(orbit + " --name 'SATO & KATO' --number 1203" + launch + " 2>&1");
+    ASSERT_EQ(status, 0) << out;
+    const std::string lines = fileText(tle);
+    EXPECT_EQ(lines.substr(0, lines.find('\r')), "SATO & KATO");
+    EXPECT_EQ(lines.substr(lines.find("\n1 "), 9), "\n1 01203U");
+    EXPECT_NE(fileText(omm).find("<OBJECT_NAME>SATO &amp; KATO</OBJECT_NAME>"), std::string::npos);
+    EXPECT_NE(fileText(omm).find("<NORAD_CAT_ID>1203</NORAD_CAT_ID>"), std::string::npos);
+  }
+  {
+    const auto [out, status] = shell("Q7SAT_SATELLITE_NUMBER=1204 " + orbit + launch + " 2>&1");
+    ASSERT_EQ(status, 0) << out;
+    const std::string lines = fileText(tle);
+    EXPECT_EQ(lines.substr(0, lines.find('\r')), "Q7 SAT #1");
+    EXPECT_EQ(lines.substr(lines.find("\n1 "), 9), "\n1 01204U");
+  }
+  struct Case {
+    std::string args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {" --number 0", "--number: 衛星番号は 1～99999 の整数です。\n"},
+      {" --number 100000", "--number: 衛星番号は 1～99999 の整数です。\n"},
+      {" --name '1 X'", "--name: 衛星の名前を「1 」や「2 」で始めると軌道要素の行と区別できません。\n"},
+      {" --name " + std::string(25, 'A'), "--name: 衛星の名前が長すぎます（24 文字まで）。\n"},
+      {" --batch x.csv --name A", "--batch と --name は同時に指定できません。\n"},
+  };
+  for (const Case& c : cases) {
+    const auto [out, status] = shell(orbit + c.args + " 2>&1");
+    EXPECT_EQ(status, 2) << c.args;
+    EXPECT_EQ(out, c.message) << c.args;
+  }
+  const auto [out, status] = shell("Q7SAT_SATELLITE_NUMBER=abc " + orbit + launch + " 2>&1");
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(out, "設定 satellite_number: 衛星番号は 1～99999 の整数です。\n");
 }
 
 }  // namespace

@@ -153,6 +153,40 @@ TEST_F(FurtherStage, FirstStageStandardSetInLowOrbit) {
   EXPECT_NE(read("Q7SAT_1.omm.xml").find("<EPOCH>2021-09-14T04:05:42.000000</EPOCH>"), std::string::npos);
 }
 
+TEST_F(FurtherStage, StandardSetNamedForThePresetAndNumberedFromTheSettings) {
+  ::setenv("Q7SAT_SATELLITE_NUMBER", "90007", 1);
+  ::setenv("Q7SAT_SATELLITE_NAME", "SATO", 1);
+  // As a pick from the list: the box takes the item, then reports it.
+  p().cmbOrbit->setCurrentIndex(1);
+  p().cmbOrbit_Click(1);  // 種子島から低軌道(高度300km)
+  p().chkTLE->setChecked(true);
+  launch();
+  ::unsetenv("Q7SAT_SATELLITE_NUMBER");
+  ::unsetenv("Q7SAT_SATELLITE_NAME");
+  EXPECT_TRUE(dialogs.messages.empty());
+  // "SATO " is 5 characters, leaving 19 for the preset name's 17: all of it.
+  const std::string standard = read("Q7SAT_1.tle");
+  EXPECT_EQ(standard.substr(0, standard.find('\r')), "SATO 種子島から低軌道(高度300km)");
+  EXPECT_NE(standard.find("\r\n1 90007U "), std::string::npos) << standard;
+  EXPECT_NE(read("Q7SAT_1.omm.xml").find("<NORAD_CAT_ID>90007</NORAD_CAT_ID>"), std::string::npos);
+}
+
+TEST_F(FurtherStage, UnusableSettingIsToldAndTheDefaultWritten) {
+  ::setenv("Q7SAT_SATELLITE_NUMBER", "123456", 1);
+  p().txtAltitude->setText("300");
+  p().txtVelocity->setText("7.75");
+  p().txtElevation->setText("0");
+  p().chkTLE->setChecked(true);
+  launch();
+  ::unsetenv("Q7SAT_SATELLITE_NUMBER");
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "設定 satellite_number: 衛星番号は 1～99999 の整数です。その設定の代わりに既定の値を使います。");
+  const std::string standard = read("Q7SAT_1.tle");
+  EXPECT_EQ(standard.substr(0, 11), "Q7 SAT #1\r\n");  // no preset chosen: the name alone
+  EXPECT_NE(standard.find("\r\n1 99991U "), std::string::npos) << standard;
+}
+
 TEST_F(FurtherStage, UnwritableElementSetIsTold) {
   app.tleFolder = (folder / "missing").string();
   p().chkTLE->setChecked(true);
