@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/TextFile.h"
+#include "state/helpers.h"
 
 namespace q7 {
 
@@ -89,14 +90,6 @@ bool catalogue(std::string_view s, long& out) {
   return integer(s, out) && out >= 0;
 }
 
-long long daysFrom1970(long long y, int m, int d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
 
 bool leapYear(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -146,11 +139,11 @@ bool ommEpoch(std::string_view s, double& jd, double& fraction) {
     if (!integer(date.substr(0, 4), y) || !integer(date.substr(5, 2), mo) || !integer(date.substr(8, 2), d)) return false;
     static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (mo < 1 || mo > 12 || d < 1 || d > lengths[mo - 1] + (mo == 2 && leapYear(y) ? 1 : 0)) return false;
-    days = daysFrom1970(y, static_cast<int>(mo), static_cast<int>(d));
+    days = daysFromCivil(y, static_cast<int>(mo), static_cast<int>(d));
   } else if (date.size() == 8 && date[4] == '-') {
     if (!integer(date.substr(0, 4), y) || !integer(date.substr(5, 3), d)) return false;
     if (d < 1 || d > (leapYear(y) ? 366 : 365)) return false;
-    days = daysFrom1970(y, 1, 1) + d - 1;
+    days = daysFromCivil(y, 1, 1) + d - 1;
   } else {
     return false;
   }
@@ -377,7 +370,7 @@ void readTle(const std::vector<std::string_view>& lines, ElementSetFile& out) {
 void tleEpochJd(int twoDigitYear, double dayOfYear, double& jd, double& fraction) {
   const int year = twoDigitYear < 57 ? 2000 + twoDigitYear : 1900 + twoDigitYear;
   const double whole = std::floor(dayOfYear);
-  jd = 2440587.5 + static_cast<double>(daysFrom1970(year, 1, 1)) + whole - 1;
+  jd = 2440587.5 + static_cast<double>(daysFromCivil(year, 1, 1)) + whole - 1;
   fraction = dayOfYear - whole;
 }
 

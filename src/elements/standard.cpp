@@ -11,6 +11,7 @@
 
 #include "platform/Settings.h"
 #include "platform/TextFile.h"
+#include "state/helpers.h"
 
 namespace q7 {
 
@@ -43,16 +44,6 @@ std::string pad(std::string text, size_t width, bool left) {
 }  // namespace
 
 namespace {
-
-/// Days from 1970-01-01 of a Gregorian date (proleptic), any year.
-long long daysFromCivil(long long y, int m, int d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
 
 void civilFromDays(long long z, int& y, int& m, int& d) {
   z += 719468;

@@ -24,6 +24,9 @@ double earthAngleAt(const SimState& s);
 /// once more below −180 (−180 itself stays).
 double foldWestward(double lon);
 
+/// Days from 1970-01-01 of a Gregorian date (proleptic), any year.
+long long daysFromCivil(long long y, int m, int d);
+
 /// Arcsine in radians, -π/2..π/2; arguments beyond ±1 (rounding) give the end value.
 double Asin(double x);
 

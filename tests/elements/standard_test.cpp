@@ -19,6 +19,7 @@
 #include "state/init.h"
 #include "state/start.h"
 #include "support/RecordingDialogs.h"
+#include "support/Shell.h"
 
 namespace q7 {
 namespace {
@@ -267,16 +268,7 @@ TEST_F(Standard, FittedSetsAndTheirRefusals) {
   }
 }
 
-/// Runs a shell command; its standard output and exit status.
-std::pair<std::string, int> shell(const std::string& command) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int status = ::pclose(pipe);
-  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
+using test::shell;
 
 /// Runs q7orbit with the arguments; its standard output and error, and exit status.
 std::pair<std::string, int> q7orbit(const std::string& args) {

@@ -22,6 +22,7 @@
 #include "platform/TextEncoding.h"
 #include "state/start.h"
 #include "support/FlightRig.h"
+#include "support/Shell.h"
 #include "trace/orbit.h"
 #include "trace/tick.h"
 
@@ -719,14 +720,7 @@ TEST(LessonManual, EveryExampleReadsAsTheManualSays) {
 
 /// Runs q7orbit with the arguments; its standard output (and error) and exit status.
 std::pair<std::string, int> q7orbit(const std::string& args) {
-  const std::string command = std::string(Q7_ORBIT_PATH) + " " + args + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int status = ::pclose(pipe);
-  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  return test::shell(std::string(Q7_ORBIT_PATH) + " " + args + " 2>&1");
 }
 
 TEST(Q7OrbitLessons, TheTeachersCheckOfTheShippedLessons) {

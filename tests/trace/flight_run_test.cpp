@@ -12,18 +12,14 @@
 
 #include "state/init.h"
 #include "support/FlightRig.h"
+#include "support/Shell.h"
 
 namespace q7 {
 namespace {
 
 std::string runQ7orbit(const std::string& args, int& status) {
-  const std::string command = std::string(Q7_ORBIT_PATH) + " " + args + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buf[65536];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  status = WEXITSTATUS(::pclose(pipe));
+  auto [out, code] = test::shell(std::string(Q7_ORBIT_PATH) + " " + args + " 2>/dev/null");
+  status = code;
   return out;
 }
 
