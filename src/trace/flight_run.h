@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "elements/launch.h"
+#include "elements/sgp4.h"
 #include "elements/stage2.h"
 #include "platform/Dialogs.h"
 #include "state/SimState.h"
@@ -89,6 +90,13 @@ class Flight {
   /// The further stage was not fired: the flight goes on as before.
   void cancelFurtherStage();
 
+  /// The moment (UTC) the flight's time counts from: the launch's, set
+  /// before each opening. The flight's own moment is that plus the
+  /// simulated time.
+  void setStartMoment(SkyTime t) { start_ = t; }
+  SkyTime startMoment() const { return start_; }
+  SkyTime moment() const { return later(start_, s_.sim_time); }
+
   /// The satellite view and the 3D zoom, which the path's points also reach.
   void setSatViewOpen(bool open) { s_.satview_open = open ? 1 : 0; }
   void setZoomOpen(bool open) { s_.zoom_open = open ? 1 : 0; }
@@ -109,6 +117,7 @@ class Flight {
   PointSink sink_;
   bool open_ = false;
   int stage_ = 1;
+  SkyTime start_;
 };
 
 }  // namespace q7

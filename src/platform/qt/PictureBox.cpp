@@ -1,5 +1,7 @@
 #include "platform/qt/PictureBox.h"
 
+#include <QFontMetrics>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
@@ -142,7 +144,48 @@ void PictureBox::circle(double cx, double cy, double radius, QColor border) {
   update();
 }
 
+void PictureBox::setLayer(OverlayLayer layer) {
+  if (layer.empty() && layer_.empty()) return;
+  layer_ = std::move(layer);
+  update();
+}
+
 void PictureBox::paintOverlays(QPainter& p) const {
+  if (!layer_.empty()) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(Qt::NoBrush);
+    for (const OverlayLayer::Path& path : layer_.paths) {
+      p.setPen(QPen(path.color, 1, Qt::DashLine));
+      p.drawPolyline(path.points);
+    }
+    QFont small = p.font();
+    small.setPixelSize(11);
+    p.setFont(small);
+    const QFontMetrics fm(small);
+    for (const OverlayLayer::Mark& m : layer_.marks) {
+      // A diamond in the satellite's colour, outlined in black to stand out
+      // on the light map and on the dark globe alike.
+      const double r = 4;
+      const QPointF diamond[4] = {m.at + QPointF(0, -r), m.at + QPointF(r, 0), m.at + QPointF(0, r),
+                                  m.at + QPointF(-r, 0)};
+      p.setPen(QPen(Qt::black, 1));
+      p.setBrush(m.color);
+      p.drawPolygon(diamond, 4);
+      if (m.label.isEmpty()) continue;
+      // The name right of the marker, or left of it near the right edge.
+      const int w = fm.horizontalAdvance(m.label);
+      QPointF at = m.at + QPointF(r + 3, fm.ascent() / 2.0 - 1);
+      if (at.x() + w > canvas_.width()) at.setX(m.at.x() - r - 3 - w);
+      const QRectF box(at.x() - 1, at.y() - fm.ascent(), w + 2, fm.height());
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(255, 255, 255, 170));
+      p.drawRect(box);
+      p.setPen(Qt::black);
+      p.drawText(at, m.label);
+    }
+    p.restore();
+  }
   for (const QObject* child : children()) {
     if (const auto* s = qobject_cast<const Shape*>(child)) {
       if (!s->isVisible()) continue;

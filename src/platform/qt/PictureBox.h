@@ -3,8 +3,11 @@
 #include <QImage>
 #include <QLineF>
 #include <QObject>
+#include <QPolygonF>
+#include <QString>
 #include <QVector>
 #include <QWidget>
+#include <vector>
 
 namespace q7 {
 
@@ -77,6 +80,23 @@ class LineItem : public QObject {
   bool visible_;
 };
 
+/// Marks laid over a picture box beneath its shapes, replaced as a whole:
+/// lines of points, and markers with a name beside them.
+struct OverlayLayer {
+  struct Path {
+    QPolygonF points;
+    QColor color;
+  };
+  struct Mark {
+    QPointF at;
+    QColor color;
+    QString label;  ///< "" draws no name
+  };
+  std::vector<Path> paths;
+  std::vector<Mark> marks;
+  bool empty() const { return paths.empty() && marks.empty(); }
+};
+
 /// A drawing surface: a persistent canvas of a fixed inner size in logical
 /// pixels inside a 2-pixel border. What is drawn stays until clear(), which
 /// restores the back colour or the back picture. Coordinates are real-valued,
@@ -112,6 +132,10 @@ class PictureBox : public QWidget {
   /// The canvas with the overlay shapes and lines on top, as the user sees it.
   QImage composed() const;
 
+  /// The marks laid over the canvas beneath the shapes (none: an empty layer).
+  void setLayer(OverlayLayer layer);
+  const OverlayLayer& layer() const { return layer_; }
+
   /// Called by shapes and lines when they change.
   void overlayChanged() { update(); }
 
@@ -127,6 +151,7 @@ class PictureBox : public QWidget {
   void paintOverlays(QPainter& p) const;
   bool nearestPixel(double x, double y, QPoint& at) const;
 
+  OverlayLayer layer_;
   QImage canvas_;
   QImage back_;
   QColor backColor_;
