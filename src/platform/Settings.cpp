@@ -1,8 +1,13 @@
 #include "platform/Settings.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <vector>
 #include <fstream>
+#include <sys/stat.h>
+
+#include "platform/TextFile.h"
 
 namespace q7 {
 
@@ -42,6 +47,47 @@ std::string setting(const std::string& key) {
     if (trim(line.substr(0, eq)) == key) value = trim(line.substr(eq + 1));
   }
   return value;
+}
+
+FileError storeSetting(const std::string& key, const std::string& value) {
+  if (value.find_first_of("\r\n") != std::string::npos || key.find_first_of("=\r\n") != std::string::npos) {
+    return FileError::AccessError;
+  }
+  const std::string path = settingsFilePath();
+  // The folders above the file, made one by one as needed.
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string dir = path.substr(0, slash);
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return fileErrorFromErrno(errno);
+  }
+  std::string bytes;
+  FileError e = readBytes(path, bytes, 1 << 20);
+  if (e == FileError::NotFound) {
+    bytes.clear();
+  } else if (e != FileError::None) {
+    return e;
+  }
+  // Lines kept as they are; the key's last line rewritten.
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from < bytes.size()) {
+    const size_t end = bytes.find('\n', from);
+    lines.push_back(bytes.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  const std::string row = key + "=" + value;
+  bool replaced = false;
+  for (size_t i = lines.size(); i-- > 0 && !replaced;) {
+    const std::string t = trim(lines[i]);
+    const auto eq = t.find('=');
+    if (t.empty() || t[0] == '#' || eq == std::string::npos || trim(t.substr(0, eq)) != key) continue;
+    lines[i] = row;
+    replaced = true;
+  }
+  if (!replaced) lines.push_back(row);
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return writeBytes(path, out);
 }
 
 }  // namespace q7

@@ -1,6 +1,7 @@
 #include "shell/Instruments.h"
 
 #include <QDir>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -8,7 +9,9 @@
 #include "input/para_chk.h"
 #include "input/presets.h"
 #include "lesson/frmLesson.h"
+#include "elements/standard.h"
 #include "platform/NumberText.h"
+#include "platform/Settings.h"
 #include "platform/TextFile.h"
 #include "platform/qt/DesignControls.h"
 #include "shell/Q7App.h"
@@ -25,6 +28,8 @@ constexpr size_t kPresetsMaxBytes = 1 << 20;
 /// the lesson's texts need most of theirs).
 constexpr double kGraphSmallest = 0.5;
 constexpr double kLessonSmallest = 0.7;
+/// The satellites list stays readable down to this share of its design size.
+constexpr double kSatellitesSmallest = 0.6;
 }  // namespace
 
 Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
@@ -69,6 +74,11 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
   QMenu* view = bar->addMenu(u8("表示(&V)"));
   view->addAction(actGraph);
   view->addAction(actVectors);
+  actSatellites = new QAction(u8("実在の衛星(&R)…"), this);
+  actSatellites->setObjectName("actSatellites");
+  connect(actSatellites, &QAction::triggered, this, &Instruments::showSatellites);
+  view->addSeparator();
+  view->addAction(actSatellites);
   QMenu* flight = bar->addMenu(u8("飛行(&F)"));
   QMenu* warp = flight->addMenu(u8("時間の速さ(&W)"));
   for (QAction* a : actWarp) warp->addAction(a);
@@ -95,7 +105,7 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
   // The trace window: the same commands on its context menu and keys.
   auto* separator = new QAction(this);
   separator->setSeparator(true);
-  app_.traceActions = {actGraph, actVectors, separator, actFaster, actSlower};
+  app_.traceActions = {actGraph, actVectors, actSatellites, separator, actFaster, actSlower};
   for (QAction* a : actWarp) app_.traceActions.append(a);
   auto* separator2 = new QAction(this);
   separator2->setSeparator(true);
@@ -113,6 +123,22 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
     log_.add(f);
     if (graph_ && graph_->isVisible()) graph_->update();
   });
+
+  // Real satellites follow the flight's clock: its start, each tick (drawn
+  // once the timer event's ticks are done) and its end.
+  app_.flight().feed().onStart([this] {
+    skyStartGmst_ = gmstDegrees(app_.flight().startMoment());
+    skyChanged();
+  });
+  app_.flight().feed().onSample([this](const FlightSample&) {
+    if (!satellites_ || satellites_->sky().empty() || skyDue_) return;
+    skyDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+      skyDue_ = false;
+      skyChanged();
+    });
+  });
+  app_.flight().feed().onClose([this] { skyChanged(); });
 
   // The flight commands work while a flight is open.
   app_.flight().feed().onStart([this] { syncActions(); });
@@ -152,6 +178,80 @@ void Instruments::showLessons() {
   lesson_->show();
   lesson_->raise();
   lesson_->activateWindow();
+}
+
+void Instruments::showSatellites() {
+  if (!satellites_) satellites_ = std::make_unique<frmSatellites>(*this);
+  if (satellites_->sky().empty()) {
+    // The file of last time, else the user picks one.
+    const std::string last = setting("satellite_file");
+    if (last.empty() || !satellites_->openFile(last)) {
+      chooseSatelliteFile();
+      if (satellites_->sky().empty()) return;
+    }
+  }
+  if (!satellites_->isVisible()) app_.placeNewWindow(*satellites_, kSatellitesSmallest, true);
+  satellites_->show();
+  satellites_->raise();
+  satellites_->activateWindow();
+  skyChanged();
+}
+
+void Instruments::chooseSatelliteFile() {
+  if (!satellites_) satellites_ = std::make_unique<frmSatellites>(*this);
+  std::string folder = satellites_->file().empty() ? setting("satellite_file") : satellites_->file();
+  const size_t slash = folder.rfind('/');
+  folder = slash == std::string::npos ? QDir::currentPath().toStdString() : folder.substr(0, slash);
+  const std::vector<std::string> paths = app_.dialogs().openFileNames(
+      folder, "軌道要素ファイルを開く", "軌道要素 (*.tle *.txt *.3le *.xml *.csv);;すべてのファイル (*)");
+  if (paths.empty()) return;
+  if (!satellites_->openFile(paths.front())) return;
+  const FileError e = storeSetting("satellite_file", paths.front());
+  if (e != FileError::None) {
+    app_.dialogs().message(settingsFilePath() + " に開いたファイルを記録できませんでした。(" +
+                               std::to_string(errorNumber(e)) + ": " + describe(e) + ")",
+                           MsgIcon::Warning, "warning");
+  }
+}
+
+Dialogs& Instruments::dialogs() { return app_.dialogs(); }
+
+SkyTime Instruments::skyMoment() const {
+  if (app_.flight().isOpen()) return app_.flight().moment();
+  return skyTimeOf(utcOf(app_.clock().now()));
+}
+
+bool Instruments::skyFlying() const { return app_.flight().isOpen(); }
+
+void Instruments::skyChanged() {
+  if (!satellites_) return;
+  satellites_->refresh();
+  if (!app_.hasTraceWindow()) return;
+  frmTrace& t = app_.traceWindow();
+  OverlayLayer map;
+  OverlayLayer view;
+  if (app_.flight().isOpen()) {
+    const SkyDrawing d = satellites_->sky().drawing(app_.state(), skyStartGmst_);
+    const auto layer = [this](const std::vector<SkyMarks>& marks, OverlayLayer& out, bool named) {
+      for (const SkyMarks& m : marks) {
+        const QColor c = frmSatellites::colourOf(m.satellite);
+        for (const auto& line : m.lines) {
+          QPolygonF poly;
+          poly.reserve(static_cast<qsizetype>(line.size()));
+          for (const SkyPixel& p : line) poly.append(QPointF(p.x, p.y));
+          out.paths.push_back({poly, c});
+        }
+        if (!m.marker) continue;
+        const MeanElements& set = satellites_->sky().satellites()[m.satellite].set;
+        const std::string name = set.name.empty() ? std::to_string(set.catalogNumber) : set.name;
+        out.marks.push_back({QPointF(m.at.x, m.at.y), c, named ? QString::fromStdString(name) : QString()});
+      }
+    };
+    layer(d.map, map, true);
+    layer(d.view3d, view, true);
+  }
+  t.picMap->setLayer(std::move(map));
+  t.pic3D->setLayer(std::move(view));
 }
 
 void Instruments::setVectors(bool on) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "elements/frmSatellites.h"
 #include "trace/flight.h"
 
 namespace q7 {
@@ -16,11 +17,12 @@ class frmGraph;
 class frmLesson;
 
 /// The teaching instruments: the graph window, the velocity and gravity
-/// arrows, the time warp, the flight log and saving the launch as a preset.
+/// arrows, the time warp, the flight log, saving the launch as a preset and
+/// real satellites beside the flight.
 /// They listen to the application's flight feed and offer their commands in
 /// a menu bar on the first-stage window and on the trace window's context
 /// menu and keys. Without them touched the program runs as without them.
-class Instruments : public QObject {
+class Instruments : public QObject, public SatellitesHost {
   Q_OBJECT
 
  public:
@@ -44,6 +46,16 @@ class Instruments : public QObject {
   std::string lessonsFolder = "lessons";
   std::string resultsFolder;
 
+  /// The satellites window, with the last file read when none is yet.
+  void showSatellites();
+  frmSatellites* satellitesWindow() { return satellites_.get(); }
+  // What the satellites window asks.
+  Dialogs& dialogs() override;
+  SkyTime skyMoment() const override;
+  bool skyFlying() const override;
+  void chooseSatelliteFile() override;
+  void skyChanged() override;
+
   const FlightHistory& history() const { return history_; }
   const FlightLog& log() const { return log_; }
   frmGraph* graphWindow() { return graph_.get(); }
@@ -57,6 +69,8 @@ class Instruments : public QObject {
   QAction* actLessons;
   /// Reads students' results files into one table for the class.
   QAction* actSummary;
+  /// Real satellites beside the flight, from a file of element sets.
+  QAction* actSatellites;
   std::array<QAction*, TimeWarp::kFactors.size()> actWarp{};
 
  private:
@@ -67,6 +81,10 @@ class Instruments : public QObject {
   FlightLog log_;
   std::unique_ptr<frmGraph> graph_;
   std::unique_ptr<frmLesson> lesson_;
+  std::unique_ptr<frmSatellites> satellites_;
+  /// Sidereal angle (deg) at the open flight's start: the 3D view's frame.
+  double skyStartGmst_ = 0;
+  bool skyDue_ = false;
   QActionGroup* warpGroup_;
 };
 

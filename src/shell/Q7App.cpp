@@ -10,6 +10,7 @@
 
 #include "elements/elements.h"
 #include "elements/launch.h"
+#include "elements/sky.h"
 #include "elements/stage2.h"
 #include "elements/standard.h"
 #include "elements/tle.h"
@@ -471,7 +472,8 @@ void Q7App::writeElementSet(int stage) {
     return;
   }
   // Beside it, the same orbit in the standard forms tracking programs read.
-  const FittedStandardSet fitted = fitStandardSet(state_, utcOf(clock_.now()));
+  // The first stage's set is of the launch's moment, as the flight's time.
+  const FittedStandardSet fitted = fitStandardSet(state_, stage == 1 ? launchMoment_ : utcOf(clock_.now()));
   if (!fitted.usable) {
     dialogs_.message(fitted.refusal + standardTleFileName(stage) + " と " + ommFileName(stage) + " は保存しません。",
                      MsgIcon::Information, "information");
@@ -713,6 +715,9 @@ void Q7App::firstStageOK() {
   t.pic2D->setFillColor(QColor(0x00, 0x00, 0xFF));
   t.pic2D->circle(state_.view2d_cx, state_.view2d_cy, state_.earth_radius * state_.view2d_scale, Qt::black);
 
+  // The flight's time counts from this moment; its standard sets carry it.
+  launchMoment_ = utcOf(clock_.now());
+  flight_.setStartMoment(skyTimeOf(launchMoment_));
   const bool ellipse = state_.eccentricity < 1;
   t.shaMap->setVisible(ellipse);
   t.shaMap2->setVisible(ellipse);
@@ -866,6 +871,9 @@ void Q7App::furtherStageOK(bool bqChecked, bool tleChecked) {
     t.showValue(t.txtRV, stage.txtRV);
   }
   t.resetOptions();
+  // The flight's time counts from this moment; its standard sets carry it.
+  launchMoment_ = utcOf(clock_.now());
+  flight_.setStartMoment(skyTimeOf(launchMoment_));
   const bool ellipse = state_.eccentricity < 1;
   t.shaMap->setVisible(ellipse);
   t.shaMap2->setVisible(ellipse);

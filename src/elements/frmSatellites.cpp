@@ -1,0 +1,262 @@
+#include "elements/frmSatellites.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <array>
+
+#include "platform/TextFile.h"
+#include "platform/qt/DesignControls.h"
+
+namespace q7 {
+
+namespace {
+
+// Design values of the window.
+constexpr QSize kDesignSize(980, 460);
+constexpr int kNowIntervalMs = 1000;  ///< the list follows the clock once a second without a flight
+constexpr int kSwatch = 10;           ///< px, the colour square beside a name
+/// Colours of the real satellites, none of them one of the program's own
+/// sixteen, told apart from each other on the light map and the dark globe.
+constexpr std::array<QRgb, 6> kColours = {0xFF8C00, 0xFF69B4, 0xDAA520, 0x9370DB, 0x20B2AA, 0xCD853F};
+const std::array<const char*, frmSatellites::ColumnCount> kHeaders = {
+    "表示", "名前", "番号", "元期 (UTC)", "経過", "周期", "近地点高度", "遠地点高度", "軌道傾斜角",
+    "緯度", "経度", "高度", "状態"};
+const std::array<const char*, frmSatellites::ColumnCount> kHeaderTips = {
+    "地図と3D表示に描くかどうか",
+    "軌道要素ファイルにある名前",
+    "衛星カタログ番号",
+    "軌道要素の基準の時刻（協定世界時）",
+    "元期から表示中の時刻までの日数（14日を超えると古い）",
+    "平均運動から求めた1周の時間",
+    "地球の赤道半径 6378.137 km からの高さ",
+    "地球の赤道半径 6378.137 km からの高さ",
+    "赤道面に対する軌道面の傾き",
+    "表示中の時刻の直下点の緯度（測地緯度、北が正）",
+    "表示中の時刻の直下点の経度（東が正）",
+    "表示中の時刻の楕円体からの高さ",
+    "古い要素、計算できない衛星の理由"};
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+QColor frmSatellites::colourOf(size_t index) { return QColor::fromRgb(kColours[index % kColours.size()]); }
+
+frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(parent, Qt::Window), host_(host) {
+  setObjectName("frmSatellites");
+  setWindowTitle("Q7 SAT (satellites)");
+  resize(kDesignSize);
+
+  lblFile = new QLabel(this);
+  lblFile->setObjectName("lblFile");
+  lblFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblTime = new QLabel(this);
+  lblTime->setObjectName("lblTime");
+
+  grdSatellites = new QTableWidget(0, ColumnCount, this);
+  grdSatellites->setObjectName("grdSatellites");
+  for (int c = 0; c < ColumnCount; ++c) {
+    auto* h = new QTableWidgetItem(u8(kHeaders[static_cast<size_t>(c)]));
+    h->setToolTip(u8(kHeaderTips[static_cast<size_t>(c)]));
+    grdSatellites->setHorizontalHeaderItem(c, h);
+  }
+  grdSatellites->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdSatellites->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdSatellites->verticalHeader()->setVisible(false);
+  grdSatellites->horizontalHeader()->setStretchLastSection(true);
+  grdSatellites->setAlternatingRowColors(true);
+  grdSatellites->setWordWrap(false);
+
+  lblFaults = new QLabel(this);
+  lblFaults->setObjectName("lblFaults");
+  lstFaults = new QListWidget(this);
+  lstFaults->setObjectName("lstFaults");
+  lstFaults->setMaximumHeight(90);
+
+  cmdOpen = new QPushButton(u8("ファイルを開く(&O)…"), this);
+  cmdOpen->setObjectName("cmdOpen");
+  cmdShowAll = new QPushButton(u8("すべて表示(&S)"), this);
+  cmdShowAll->setObjectName("cmdShowAll");
+  cmdHideAll = new QPushButton(u8("すべて隠す(&H)"), this);
+  cmdHideAll->setObjectName("cmdHideAll");
+  cmdClear = new QPushButton(u8("衛星を消す(&R)"), this);
+  cmdClear->setObjectName("cmdClear");
+  cmdClear->setToolTip(u8("読み込んだ衛星を一覧と地図から消します"));
+  cmdClose = new QPushButton(u8("閉じる(&C)"), this);
+  cmdClose->setObjectName("cmdClose");
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(cmdOpen);
+  buttons->addWidget(cmdShowAll);
+  buttons->addWidget(cmdHideAll);
+  buttons->addWidget(cmdClear);
+  buttons->addStretch(1);
+  buttons->addWidget(cmdClose);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lblFile);
+  layout->addWidget(lblTime);
+  layout->addWidget(grdSatellites, 1);
+  layout->addWidget(lblFaults);
+  layout->addWidget(lstFaults);
+  layout->addLayout(buttons);
+
+  tmrNow = new QTimer(this);
+  tmrNow->setObjectName("tmrNow");
+  tmrNow->setInterval(kNowIntervalMs);
+
+  connect(cmdOpen, &QPushButton::clicked, this, [this] { host_.chooseSatelliteFile(); });
+  connect(cmdShowAll, &QPushButton::clicked, this, [this] { setAllShown(true); });
+  connect(cmdHideAll, &QPushButton::clicked, this, [this] { setAllShown(false); });
+  connect(cmdClear, &QPushButton::clicked, this, [this] {
+    sky_.clear();
+    file_.clear();
+    fillRows();
+    host_.skyChanged();
+  });
+  connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+  connect(tmrNow, &QTimer::timeout, this, [this] {
+    if (!host_.skyFlying()) host_.skyChanged();
+  });
+  connect(grdSatellites, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (filling_ || item->column() != ColShown) return;
+    sky_.setShown(static_cast<size_t>(item->row()), item->checkState() == Qt::Checked);
+    host_.skyChanged();
+  });
+  fillRows();
+}
+
+bool frmSatellites::openFile(const std::string& path) {
+  ElementSetFile f;
+  const FileError e = readElementSetFile(path, f);
+  if (e != FileError::None) {
+    host_.dialogs().message(path + " を読めませんでした。(" + std::to_string(errorNumber(e)) + ": " + describe(e) + ")",
+                            MsgIcon::Error, "error");
+    return false;
+  }
+  if (f.sets.empty()) {
+    std::string text = path + " に読める軌道要素がありません。";
+    if (!f.faults.empty()) text += "\n" + skyFaultText(f.faults.front());
+    host_.dialogs().message(text, MsgIcon::Error, "error");
+    return false;
+  }
+  sky_.load(f);
+  file_ = path;
+  fillRows();
+  host_.skyChanged();
+  return true;
+}
+
+void frmSatellites::fillRows() {
+  filling_ = true;
+  grdSatellites->setRowCount(static_cast<int>(sky_.size()));
+  for (size_t i = 0; i < sky_.size(); ++i) {
+    const int row = static_cast<int>(i);
+    for (int c = 0; c < ColumnCount; ++c) {
+      auto* item = new QTableWidgetItem;
+      if (c == ColShown) {
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(sky_.satellites()[i].shown ? Qt::Checked : Qt::Unchecked);
+      } else if (c == ColName) {
+        QPixmap swatch(kSwatch, kSwatch);
+        swatch.fill(colourOf(i));
+        item->setIcon(QIcon(swatch));
+      }
+      if (c >= ColNumber && c != ColState) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      grdSatellites->setItem(row, c, item);
+    }
+    const SkyRowTexts t = skyRowTexts(sky_, i);
+    setCell(row, ColName, t.name);
+    setCell(row, ColNumber, t.number);
+    setCell(row, ColEpoch, t.epoch);
+    setCell(row, ColPeriod, t.period);
+    setCell(row, ColPerigee, t.perigee);
+    setCell(row, ColApogee, t.apogee);
+    setCell(row, ColInclination, t.inclination);
+  }
+  lblFile->setText(file_.empty() ? u8("軌道要素ファイル: なし（「ファイルを開く」で読み込みます）")
+                                 : u8("軌道要素ファイル: ") + qs(file_) + u8("（") +
+                                       QString::number(sky_.size()) + u8(" 機）"));
+  lstFaults->clear();
+  for (const ElementSetFault& f : sky_.faults()) lstFaults->addItem(qs(skyFaultText(f)));
+  lblFaults->setText(sky_.faults().empty() ? u8("読めなかった項目: なし")
+                                           : u8("読めなかった項目: ") + QString::number(sky_.faults().size()) +
+                                                 u8(" 件（その他は読み込みました）"));
+  lstFaults->setVisible(!sky_.faults().empty());
+  const bool any = !sky_.empty();
+  cmdShowAll->setEnabled(any);
+  cmdHideAll->setEnabled(any);
+  cmdClear->setEnabled(any);
+  filling_ = false;
+  sized_ = false;
+  updateRows();
+}
+
+void frmSatellites::setCell(int row, int column, const std::string& text) {
+  QTableWidgetItem* item = grdSatellites->item(row, column);
+  const QString q = qs(text);
+  if (item != nullptr && item->text() != q) item->setText(q);
+}
+
+void frmSatellites::refresh() {
+  sky_.placeAt(host_.skyMoment());
+  if (isVisible()) updateRows();
+}
+
+void frmSatellites::updateRows() {
+  const SkyTime t = sky_.moment();
+  if (t.jd == 0) {
+    lblTime->clear();
+  } else {
+    lblTime->setText(u8("表示中の時刻 (UTC): ") + qs(skyTimeText(t)) +
+                     (host_.skyFlying() ? u8("（飛行中の時刻：打上げの時刻＋経過時間）") : u8("（現在）")));
+  }
+  filling_ = true;
+  for (size_t i = 0; i < sky_.size(); ++i) {
+    const int row = static_cast<int>(i);
+    const SkyRowTexts r = skyRowTexts(sky_, i);
+    setCell(row, ColAge, r.age);
+    setCell(row, ColLatitude, r.lat);
+    setCell(row, ColLongitude, r.lon);
+    setCell(row, ColHeight, r.height);
+    setCell(row, ColState, r.state);
+    QTableWidgetItem* state = grdSatellites->item(row, ColState);
+    if (state != nullptr) {
+      const QColor want = r.broken ? QColor(0xC0, 0x00, 0x00) : (r.old ? QColor(0xA0, 0x50, 0x00) : QColor());
+      if (state->foreground().color() != want) state->setForeground(want.isValid() ? QBrush(want) : QBrush());
+      state->setToolTip(qs(r.state));
+    }
+  }
+  filling_ = false;
+  // The columns fit their texts once the satellites have been placed.
+  if (!sized_ && t.jd != 0) {
+    grdSatellites->resizeColumnsToContents();
+    sized_ = true;
+  }
+}
+
+void frmSatellites::setAllShown(bool shown) {
+  filling_ = true;
+  for (size_t i = 0; i < sky_.size(); ++i) {
+    sky_.setShown(i, shown);
+    if (QTableWidgetItem* item = grdSatellites->item(static_cast<int>(i), ColShown)) {
+      item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+    }
+  }
+  filling_ = false;
+  host_.skyChanged();
+}
+
+void frmSatellites::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  tmrNow->start();
+  updateRows();
+}
+
+void frmSatellites::hideEvent(QHideEvent* event) {
+  tmrNow->stop();
+  QWidget::hideEvent(event);
+}
+
+}  // namespace q7

@@ -1,0 +1,92 @@
+#pragma once
+#include <QColor>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QWidget>
+#include <string>
+
+#include "elements/sky.h"
+#include "platform/Dialogs.h"
+
+namespace q7 {
+
+/// What the satellites window asks of the application around it.
+class SatellitesHost {
+ public:
+  virtual Dialogs& dialogs() = 0;
+  /// The moment the satellites are shown at: the flight's while one is
+  /// open, else now.
+  virtual SkyTime skyMoment() const = 0;
+  virtual bool skyFlying() const = 0;
+  /// The user asks for another file.
+  virtual void chooseSatelliteFile() = 0;
+  /// Satellites were loaded, shown or hidden: the views draw them anew.
+  virtual void skyChanged() = 0;
+
+ protected:
+  ~SatellitesHost() = default;
+};
+
+/// The satellites window: real satellites read from a file of element sets,
+/// one row each (name, number, epoch and age, period, perigee and apogee
+/// heights, inclination, where it is now, a box to show or hide it), and the
+/// entries of the file that could not be read. It holds the sky the views
+/// draw.
+class frmSatellites : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit frmSatellites(SatellitesHost& host, QWidget* parent = nullptr);
+
+  /// Reads a file of element sets in place of the satellites shown; false,
+  /// after a message, when it gives none.
+  bool openFile(const std::string& path);
+  /// The file shown ("" for none).
+  const std::string& file() const { return file_; }
+
+  /// Flies the satellites to the host's moment and updates the rows (only
+  /// while the window shows).
+  void refresh();
+
+  Sky& sky() { return sky_; }
+  /// A satellite's colour on the views, and beside its name in the list.
+  static QColor colourOf(size_t index);
+
+  /// Columns of the list.
+  enum Column { ColShown, ColName, ColNumber, ColEpoch, ColAge, ColPeriod, ColPerigee, ColApogee, ColInclination,
+                ColLatitude, ColLongitude, ColHeight, ColState, ColumnCount };
+
+  QLabel* lblFile;
+  QLabel* lblTime;
+  QTableWidget* grdSatellites;
+  QLabel* lblFaults;
+  QListWidget* lstFaults;
+  QPushButton* cmdOpen;
+  QPushButton* cmdShowAll;
+  QPushButton* cmdHideAll;
+  QPushButton* cmdClear;
+  QPushButton* cmdClose;
+  /// Moves the satellites on with the clock while no flight is open.
+  QTimer* tmrNow;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void fillRows();
+  void updateRows();
+  void setAllShown(bool shown);
+  void setCell(int row, int column, const std::string& text);
+
+  SatellitesHost& host_;
+  Sky sky_;
+  std::string file_;
+  bool filling_ = false;
+  bool sized_ = false;
+};
+
+}  // namespace q7

@@ -1,0 +1,251 @@
+// Real satellites beside the flight: the satellites window, its file, and
+// the marks on the trace window's map and 3D view.
+#include "elements/frmSatellites.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "support/AppFixture.h"
+
+namespace q7 {
+namespace {
+
+/// Where Debian's python3-sgp4 put a file of its verification set.
+std::string verificationFile(const std::string& name) {
+  FILE* pipe = ::popen("dpkg -L python3-sgp4 2>/dev/null", "r");
+  std::string found;
+  char line[4096];
+  while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::string s(line);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    if (s.size() >= name.size() + 6 && s.compare(s.size() - name.size() - 6, std::string::npos, "/sgp4/" + name) == 0) {
+      found = s;
+    }
+  }
+  if (pipe != nullptr) ::pclose(pipe);
+  return found;
+}
+
+/// One satellite of an OMM file in XML, as catalogues serve them.
+std::string ommEntry(const char* name, int number, const char* epoch, double n, double e, double i, double raan,
+                     double argp, double m) {
+  char buf[2048];
+  std::snprintf(buf, sizeof buf,
+                "<omm id=\"CCSDS_OMM_VERS\" version=\"2.0\"><header><CREATION_DATE/><ORIGINATOR/></header>"
+                "<body><segment><metadata><OBJECT_NAME>%s</OBJECT_NAME><OBJECT_ID>X</OBJECT_ID>"
+                "<CENTER_NAME>EARTH</CENTER_NAME><REF_FRAME>TEME</REF_FRAME><TIME_SYSTEM>UTC</TIME_SYSTEM>"
+                "<MEAN_ELEMENT_THEORY>SGP4</MEAN_ELEMENT_THEORY></metadata><data><meanElements>"
+                "<EPOCH>%s</EPOCH><MEAN_MOTION>%.8f</MEAN_MOTION><ECCENTRICITY>%.7f</ECCENTRICITY>"
+                "<INCLINATION>%.4f</INCLINATION><RA_OF_ASC_NODE>%.4f</RA_OF_ASC_NODE>"
+                "<ARG_OF_PERICENTER>%.4f</ARG_OF_PERICENTER><MEAN_ANOMALY>%.4f</MEAN_ANOMALY></meanElements>"
+                "<tleParameters><EPHEMERIS_TYPE>0</EPHEMERIS_TYPE><CLASSIFICATION_TYPE>U</CLASSIFICATION_TYPE>"
+                "<NORAD_CAT_ID>%d</NORAD_CAT_ID><ELEMENT_SET_NO>999</ELEMENT_SET_NO><REV_AT_EPOCH>1</REV_AT_EPOCH>"
+                "<BSTAR>0.0001</BSTAR><MEAN_MOTION_DOT>0</MEAN_MOTION_DOT><MEAN_MOTION_DDOT>0</MEAN_MOTION_DDOT>"
+                "</tleParameters></data></segment></body></omm>\n",
+                name, epoch, n, e, i, raan, argp, m, number);
+  return buf;
+}
+
+class Satellites : public test::AppFixture {
+ protected:
+  bool withInstruments() const override { return true; }
+  void SetUp() override {
+    // The settings of this test only: the file remembered goes here.
+    const std::string config = (std::filesystem::temp_directory_path() /
+                                ("q7_sat_config_" + std::to_string(::getpid())))
+                                   .string();
+    std::filesystem::remove_all(config);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::unsetenv("Q7SAT_SATELLITE_FILE");
+    configFolder = config;
+    AppFixture::SetUp();
+  }
+  void TearDown() override {
+    AppFixture::TearDown();
+    std::filesystem::remove_all(configFolder);
+  }
+  Instruments& in() { return *instruments; }
+  frmSatellites& w() { return *in().satellitesWindow(); }
+  /// Opens a file through 表示 → 実在の衛星….
+  void open(const std::string& path) {
+    dialogs.openAnswer = {path};
+    in().actSatellites->trigger();
+  }
+  /// Lets the event loop run the drawing the last ticks asked for, with the
+  /// flight's own timer held so that no tick runs meanwhile.
+  void drawn() {
+    const bool running = app.hasTraceWindow() && t().tmrTrace->isActive();
+    if (running) t().tmrTrace->stop();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    if (running) t().tmrTrace->start();
+  }
+  /// An OMM file of three satellites with epochs on the morning of the
+  /// fixed clock's day (2021-09-14 04:05:42 UTC) and one broken entry.
+  std::string generatedOmm() {
+    const std::string path = (folder / "stations.xml").string();
+    std::ofstream f(path, std::ios::binary);
+    f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ndm>\n"
+      << ommEntry("ISS (ZARYA)", 25544, "2021-09-14T00:00:00.000", 15.48, 0.0004, 51.64, 300, 90, 0)
+      << ommEntry("HIMAWARI-8", 40267, "2021-09-13T12:00:00.000", 1.0027, 0.0001, 0.05, 90, 180, 40)
+      << ommEntry("NOAA 19", 33591, "2021-09-14T02:00:00.000", 14.12, 0.0014, 99.19, 200, 100, 260)
+      << "<omm><body><segment><data><meanElements><EPOCH>bad</EPOCH></meanElements></data></segment></body></omm>\n"
+      << "</ndm>\n";
+    return path;
+  }
+  std::string configFolder;
+};
+
+TEST_F(Satellites, TheVerificationSetIsListedOldOrBrokenAndNotDrawnBeforeALaunch) {
+  const std::string tle = verificationFile("SGP4-VER.TLE");
+  ASSERT_FALSE(tle.empty()) << "needs Debian's python3-sgp4 (apt install python3-sgp4)";
+  open(tle);
+  ASSERT_NE(in().satellitesWindow(), nullptr);
+  EXPECT_TRUE(w().isVisible());
+  EXPECT_EQ(w().windowTitle(), "Q7 SAT (satellites)");
+  ASSERT_EQ(w().grdSatellites->rowCount(), 33);
+  EXPECT_TRUE(w().lstFaults->isHidden());
+  // Before a launch the satellites stand at the clock's moment in UTC.
+  EXPECT_EQ(w().lblTime->text(), QString::fromUtf8("表示中の時刻 (UTC): 2021-09-14 04:05:42（現在）"));
+  int broken = 0;
+  int old = 0;
+  for (int row = 0; row < 33; ++row) {
+    const QString state = w().grdSatellites->item(row, frmSatellites::ColState)->text();
+    // Every set of the verification set is decades old by 2021: each row
+    // is either too old or says why SGP4 cannot fly it.
+    if (state.contains(QString::fromUtf8("SGP4 の誤差コード"))) {
+      ++broken;
+      EXPECT_TRUE(w().grdSatellites->item(row, frmSatellites::ColLatitude)->text().isEmpty()) << row;
+    } else {
+      ++old;
+      EXPECT_TRUE(state.startsWith(QString::fromUtf8("古い（元期から "))) << state.toStdString();
+      EXPECT_FALSE(w().grdSatellites->item(row, frmSatellites::ColLatitude)->text().isEmpty()) << row;
+    }
+  }
+  EXPECT_GT(broken, 0);
+  EXPECT_GT(old, 0);
+  // The first set, 00005, has its epoch at day 179.78495062 of 2000:
+  // 27 June, 0.78495062 × 86400 s = 18:50:19.7.
+  EXPECT_EQ(w().grdSatellites->item(0, frmSatellites::ColNumber)->text(), "5");
+  EXPECT_EQ(w().grdSatellites->item(0, frmSatellites::ColEpoch)->text(), "2000-06-27 18:50:20");
+  screenshot(w(), "satellites-verification-set");
+  // The file is remembered for the next time.
+  std::ifstream conf(configFolder + "/q7sat/q7sat.conf");
+  const std::string text((std::istreambuf_iterator<char>(conf)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "satellite_file=" + tle + "\n");
+}
+
+TEST_F(Satellites, FlyWithTheFlightOnTheMapAndInThe3DView) {
+  open(generatedOmm());
+  ASSERT_EQ(w().grdSatellites->rowCount(), 3);
+  ASSERT_EQ(w().lstFaults->count(), 1);
+  EXPECT_TRUE(w().lstFaults->item(0)->text().contains(QString::fromUtf8(" 行目: ")));
+  for (int row = 0; row < 3; ++row) EXPECT_TRUE(w().grdSatellites->item(row, frmSatellites::ColState)->text().isEmpty());
+
+  launch();
+  countdown();
+  ticks(3);
+  drawn();
+  // The flight's moment: the launch (04:05:42 UTC) and the simulated time.
+  const SkyTime at = w().sky().moment();
+  const double simAt = app.state().sim_time;
+  const SkyTime expected = later(skyTimeOf({2021, 9, 14, 4, 5, 42, 0}), app.state().sim_time);
+  EXPECT_GT(app.state().sim_time, 0);
+  EXPECT_NEAR((at.jd - expected.jd + at.fraction - expected.fraction) * 86400, 0, 1e-3);
+  EXPECT_TRUE(w().lblTime->text().contains(QString::fromUtf8("飛行中の時刻")));
+
+  const OverlayLayer& map = t().picMap->layer();
+  ASSERT_EQ(map.marks.size(), 3u);
+  EXPECT_EQ(map.marks[0].label, "ISS (ZARYA)");
+  EXPECT_EQ(map.marks[1].label, "HIMAWARI-8");
+  EXPECT_GE(map.paths.size(), 3u);
+  // Himawari hangs over 137.3° E: its mean longitude 90 + 180 + 40 = 310°
+  // less the sidereal angle at its epoch, 172.70° (the 1982 formula, worked
+  // in Python). Its marker is drawn there, in its colour.
+  const Sky::Satellite& himawari = w().sky().satellites()[1];
+  EXPECT_NEAR(himawari.lon, 137.3, 0.5);
+  EXPECT_NEAR(himawari.lat, 0, 0.1);
+  const MapPoint m = mapPosition(app.state(), himawari.lat, himawari.lon);
+  EXPECT_DOUBLE_EQ(map.marks[1].at.x(), m.x);
+  const QImage picture = t().picMap->composed();
+  EXPECT_EQ(QColor(picture.pixel(static_cast<int>(m.x), static_cast<int>(m.y))), frmSatellites::colourOf(1));
+  EXPECT_FALSE(t().pic3D->layer().paths.empty());
+
+  // Warp moves them with the flight: one timer event at ×50 is fifty of ×1.
+  double before = app.state().sim_time;
+  ticks(1);
+  const double event = app.state().sim_time - before;
+  in().setWarp(50);
+  before = app.state().sim_time;
+  ticks(1);
+  drawn();
+  EXPECT_NEAR(app.state().sim_time - before, 50 * event, 1e-6);
+  const SkyTime warped = w().sky().moment();
+  EXPECT_NEAR((warped.jd - at.jd + warped.fraction - at.fraction) * 86400, app.state().sim_time - simAt, 1e-3);
+
+  // Hidden, a satellite leaves the views and is not flown.
+  w().grdSatellites->item(0, frmSatellites::ColShown)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(w().sky().satellites()[0].shown);
+  ASSERT_EQ(t().picMap->layer().marks.size(), 2u);
+  EXPECT_EQ(t().picMap->layer().marks[0].label, "HIMAWARI-8");
+  EXPECT_TRUE(w().grdSatellites->item(0, frmSatellites::ColLatitude)->text().isEmpty());
+  w().grdSatellites->item(0, frmSatellites::ColShown)->setCheckState(Qt::Checked);
+  ticks(20);
+  drawn();
+  screenshot(t(), "satellites-trace");
+  screenshot(w(), "satellites-window");
+
+  // After the flight they stand at the clock's moment again, off the views.
+  t().cmdClose->click();
+  settle();
+  EXPECT_TRUE(w().lblTime->text().endsWith(QString::fromUtf8("（現在）")));
+}
+
+TEST_F(Satellites, FilesThatGiveNoSatellitesAreRefusedWithTheReason) {
+  const struct {
+    const char* name;
+    const char* text;  ///< nullptr: no file
+    const char* said;
+  } cases[] = {
+      {"missing.tle", nullptr, "を読めませんでした。(53: "},
+      {"empty.tle", "", "に読める軌道要素がありません。"},
+      {"cut.tle", "ISS\n1 25544U 98067A   21257.00000000  .00000000  00000-0  00000-0 0  9990\n",
+       "に読める軌道要素がありません。\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = (folder / c.name).string();
+    if (c.text != nullptr) std::ofstream(path, std::ios::binary) << c.text;
+    dialogs.messages.clear();
+    open(path);
+    ASSERT_EQ(dialogs.messages.size(), 1u) << c.name;
+    EXPECT_NE(dialogs.messages[0].text.find(path + " " + c.said), std::string::npos) << dialogs.messages[0].text;
+    EXPECT_TRUE(in().satellitesWindow() == nullptr || !w().isVisible()) << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(configFolder + "/q7sat/q7sat.conf")) << "nothing remembered";
+}
+
+TEST_F(Satellites, TheLastFileIsOpenedWithoutAsking) {
+  const std::string path = generatedOmm();
+  open(path);
+  ASSERT_EQ(dialogs.opens.size(), 1u);
+  // Cleared and closed, the window comes back with the same file, unasked,
+  // as after the next start of the program.
+  w().cmdClear->click();
+  EXPECT_EQ(w().grdSatellites->rowCount(), 0);
+  w().close();
+  in().actSatellites->trigger();
+  EXPECT_EQ(dialogs.opens.size(), 1u) << "not asked again";
+  EXPECT_TRUE(w().isVisible());
+  EXPECT_EQ(w().file(), path);
+  EXPECT_EQ(w().grdSatellites->rowCount(), 3);
+  // Its open button asks, starting in the file's folder.
+  w().cmdOpen->click();
+  ASSERT_EQ(dialogs.opens.size(), 2u);
+  EXPECT_EQ(dialogs.opens[1].text, folder.string());
+}
+
+}  // namespace
+}  // namespace q7
