@@ -221,11 +221,13 @@ void frmSatellites::updateRows() {
     setCell(row, ColLongitude, r.lon);
     setCell(row, ColHeight, r.height);
     setCell(row, ColState, r.state);
-    QTableWidgetItem* state = grdSatellites->item(row, ColState);
-    if (state != nullptr) {
-      const QColor want = r.broken ? QColor(0xC0, 0x00, 0x00) : (r.old ? QColor(0xA0, 0x50, 0x00) : QColor());
-      if (state->foreground().color() != want) state->setForeground(want.isValid() ? QBrush(want) : QBrush());
-      state->setToolTip(qs(r.state));
+    // Old and broken sets in colour, in the age column as at the end.
+    const QColor want = r.broken ? QColor(0xC0, 0x00, 0x00) : (r.old ? QColor(0xA0, 0x50, 0x00) : QColor());
+    for (int c : {static_cast<int>(ColAge), static_cast<int>(ColState)}) {
+      QTableWidgetItem* item = grdSatellites->item(row, c);
+      if (item == nullptr) continue;
+      if (item->foreground().color() != want) item->setForeground(want.isValid() ? QBrush(want) : QBrush());
+      item->setToolTip(qs(r.state));
     }
   }
   filling_ = false;

@@ -377,7 +377,7 @@ std::string skyTimeText(SkyTime t) {
   const long long m = mp < 10 ? mp + 3 : mp - 9;
   const long long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
   const auto s = static_cast<long long>(seconds);
-  char buf[64];
+  char buf[128];
   std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", y, m, d, s / 3600, s / 60 % 60, s % 60);
   return buf;
 }
@@ -412,6 +412,7 @@ SkyRowTexts skyRowTexts(const Sky& sky, size_t index) {
     r.height = fixed(s.height, 0) + " km";
     r.old = sky.isOld(index);
     if (r.old) {
+      r.age = "古い " + r.age;
       r.state = "古い（元期から " + fixed(s.ageDays, 1) + " 日）";
     } else if (s.ageDays < -Sky::kOldDays) {
       r.state = "元期の " + fixed(-s.ageDays, 1) + " 日前です";

@@ -93,6 +93,7 @@ TEST(Sky, ASetIsOldAfterFourteenDays) {
     sky.placeAt(epochPlusMinutes(sky, 0, c.days * 1440));
     EXPECT_EQ(sky.isOld(0), c.old) << c.days;
     EXPECT_EQ(skyRowTexts(sky, 0).state, c.state) << c.days;
+    EXPECT_EQ(skyRowTexts(sky, 0).age.rfind("古い ", 0) == 0, c.old) << c.days;
   }
 }
 
