@@ -14,7 +14,9 @@ namespace q7 {
 namespace {
 
 // Design values of the window.
-constexpr QSize kDesignSize(980, 460);
+// Fits beside the trace window on a 1920-px screen (1920 − 633 − the
+// first-stage window's 230 leaves about 1000 px).
+constexpr QSize kDesignSize(900, 460);
 constexpr int kNowIntervalMs = 1000;  ///< the list follows the clock once a second without a flight
 constexpr int kSwatch = 10;           ///< px, the colour square beside a name
 /// Colours of the real satellites, none of them one of the program's own
@@ -52,8 +54,11 @@ frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(pa
   lblFile = new QLabel(this);
   lblFile->setObjectName("lblFile");
   lblFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A long path wraps rather than widening the window past the screen.
+  lblFile->setWordWrap(true);
   lblTime = new QLabel(this);
   lblTime->setObjectName("lblTime");
+  lblTime->setWordWrap(true);
 
   grdSatellites = new QTableWidget(0, ColumnCount, this);
   grdSatellites->setObjectName("grdSatellites");
