@@ -132,6 +132,16 @@ TEST_F(Satellites, TheVerificationSetIsListedOldOrBrokenAndNotDrawnBeforeALaunch
   EXPECT_EQ(w().grdSatellites->item(0, frmSatellites::ColNumber)->text(), "5");
   EXPECT_EQ(w().grdSatellites->item(0, frmSatellites::ColEpoch)->text(), "2000-06-27 18:50:20");
   screenshot(w(), "satellites-verification-set");
+  // In a flight, those SGP4 can fly are drawn on the map, the others not.
+  launch();
+  drawn();
+  ASSERT_TRUE(app.hasTraceWindow());
+  EXPECT_EQ(t().picMap->layer().marks.size(), static_cast<size_t>(old));
+  broken = 0;
+  for (int row = 0; row < 33; ++row) {
+    broken += w().grdSatellites->item(row, frmSatellites::ColState)->text().contains(QString::fromUtf8("SGP4 の誤差コード"));
+  }
+  EXPECT_EQ(broken, 33 - old);
   // The file is remembered for the next time.
   std::ifstream conf(configFolder + "/q7sat/q7sat.conf");
   const std::string text((std::istreambuf_iterator<char>(conf)), std::istreambuf_iterator<char>());
