@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+
+#include "elements/frmSatellites.h"
 #include "elements/sky.h"
+#include "platform/qt/PictureBox.h"
 #include "state/start.h"
 
 namespace {
@@ -81,5 +85,37 @@ void BM_SkyTickHidden(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SkyTickHidden)->Unit(benchmark::kMicrosecond);
+
+// Painting them: the world map of the trace window with the hundred
+// satellites' markers, names and tracks laid over it, composed as the
+// window shows it (the 3D view's layer costs about the same).
+void BM_SkyMapPaint(benchmark::State& state) {
+  q7::SimState s;
+  q7::startState(s);
+  const q7::SkyTime start{2461380.5, 0.25};
+  q7::Sky sky;
+  sky.load(hundredSatellites(later(start, -86400)));
+  sky.placeAt(start);
+  const q7::SkyDrawing d = sky.drawing(s, q7::gmstDegrees(start));
+  q7::OverlayLayer layer;
+  for (const q7::SkyMarks& m : d.map) {
+    const QColor c = q7::frmSatellites::colourOf(m.satellite);
+    for (const auto& line : m.lines) {
+      QPolygonF poly;
+      for (const q7::SkyPixel& p : line) poly.append(QPointF(p.x, p.y));
+      layer.paths.push_back({poly, c});
+    }
+    layer.marks.push_back({QPointF(m.at.x, m.at.y), c, QString::fromStdString(sky.satellites()[m.satellite].set.name)});
+  }
+  q7::PictureBox map("picMap", QSize(static_cast<int>(2 * s.map_cx), static_cast<int>(2 * s.map_cy)), Qt::white,
+                     nullptr);
+  map.setLayer(layer);
+  for (auto _ : state) {
+    QImage picture = map.composed();
+    benchmark::DoNotOptimize(picture);
+  }
+  state.SetLabel("100 satellites shown");
+}
+BENCHMARK(BM_SkyMapPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace

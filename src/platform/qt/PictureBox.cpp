@@ -153,12 +153,14 @@ void PictureBox::setLayer(OverlayLayer layer) {
 void PictureBox::paintOverlays(QPainter& p) const {
   if (!layer_.empty()) {
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
+    // Tracks as plain one-pixel dashes: smoothed dashes cost several times
+    // as much a paint with a hundred satellites.
     p.setBrush(Qt::NoBrush);
     for (const OverlayLayer::Path& path : layer_.paths) {
       p.setPen(QPen(path.color, 1, Qt::DashLine));
       p.drawPolyline(path.points);
     }
+    p.setRenderHint(QPainter::Antialiasing, true);
     QFont small = p.font();
     small.setPixelSize(11);
     p.setFont(small);
