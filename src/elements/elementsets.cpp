@@ -95,13 +95,13 @@ bool leapYear(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 /// Reads the two lines of one set; "" or the reason it cannot.
 std::string twoLines(std::string_view l1, std::string_view l2, MeanElements& m) {
-  if (l1.size() < 64) return "1行目が短すぎます。";
-  if (l2.size() < 63) return "2行目が短すぎます。";
+  if (l1.size() < 64) return "「1 」で始まる行が短すぎます。";
+  if (l2.size() < 63) return "「2 」で始まる行が短すぎます。";
   if (l1.size() > 69) l1 = l1.substr(0, 69);
   if (l2.size() > 69) l2 = l2.substr(0, 69);
   long number1 = 0, number2 = 0;
   if (!catalogue(l1.substr(2, 5), number1) || !catalogue(l2.substr(2, 5), number2)) return "衛星番号が読めません。";
-  if (number1 != number2) return "1行目と2行目の衛星番号が違います。";
+  if (number1 != number2) return "「1 」の行と「2 」の行の衛星番号が違います。";
   m.catalogNumber = number1;
   long year = 0;
   double day = 0;
@@ -337,7 +337,7 @@ void readTle(const std::vector<std::string_view>& lines, ElementSetFile& out) {
     }
     if (line.size() >= 2 && line[0] == '1' && line[1] == ' ') {
       if (i + 1 >= lines.size() || lines[i + 1].size() < 2 || lines[i + 1][0] != '2' || lines[i + 1][1] != ' ') {
-        out.faults.push_back({number, "2行目がありません。"});
+        out.faults.push_back({number, "続く「2 」の行がありません。"});
         name = {};
         continue;
       }
@@ -354,7 +354,7 @@ void readTle(const std::vector<std::string_view>& lines, ElementSetFile& out) {
       continue;
     }
     if (line.size() >= 2 && line[0] == '2' && line[1] == ' ' && line.size() >= 60) {
-      out.faults.push_back({number, "1行目がありません。"});
+      out.faults.push_back({number, "前に「1 」の行がありません。"});
       name = {};
       continue;
     }

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QStyle>
+#include <filesystem>
 #include <QVBoxLayout>
 #include <array>
 
@@ -21,7 +23,7 @@ constexpr int kNowIntervalMs = 1000;  ///< the list follows the clock once a sec
 constexpr int kSwatch = 10;           ///< px, the colour square beside a name
 /// Colours of the real satellites, none of them one of the program's own
 /// sixteen, told apart from each other on the light map and the dark globe.
-constexpr std::array<QRgb, 6> kColours = {0xFF8C00, 0xFF69B4, 0xDAA520, 0x9370DB, 0x20B2AA, 0xCD853F};
+constexpr std::array<QRgb, 6> kColours = {0xFF8C00, 0xFF69B4, 0x9370DB, 0x20B2AA, 0x8B4513, 0x6B8E23};
 const std::array<const char*, frmSatellites::ColumnCount> kHeaders = {
     "表示", "名前", "番号", "元期 (UTC)", "経過", "周期", "近地点高度", "遠地点高度", "軌道傾斜角",
     "緯度", "経度", "高度", "状態"};
@@ -41,6 +43,20 @@ const std::array<const char*, frmSatellites::ColumnCount> kHeaderTips = {
     "古い要素、計算できない衛星の理由"};
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+/// The colour squares beside the names, made once.
+const QIcon& swatchOf(size_t index) {
+  static const std::array<QIcon, kColours.size()> icons = [] {
+    std::array<QIcon, kColours.size()> out;
+    for (size_t i = 0; i < kColours.size(); ++i) {
+      QPixmap swatch(kSwatch, kSwatch);
+      swatch.fill(QColor::fromRgb(kColours[i]));
+      out[i] = QIcon(swatch);
+    }
+    return out;
+  }();
+  return icons[index % icons.size()];
+}
 
 }  // namespace
 
@@ -73,6 +89,8 @@ frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(pa
   grdSatellites->horizontalHeader()->setStretchLastSection(true);
   grdSatellites->setAlternatingRowColors(true);
   grdSatellites->setWordWrap(false);
+  // Tab leaves the list for the buttons; the arrows move inside it.
+  grdSatellites->setTabKeyNavigation(false);
 
   lblFaults = new QLabel(this);
   lblFaults->setObjectName("lblFaults");
@@ -86,9 +104,9 @@ frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(pa
   cmdShowAll->setObjectName("cmdShowAll");
   cmdHideAll = new QPushButton(u8("すべて隠す(&H)"), this);
   cmdHideAll->setObjectName("cmdHideAll");
-  cmdClear = new QPushButton(u8("衛星を消す(&R)"), this);
+  cmdClear = new QPushButton(u8("一覧を空にする(&R)"), this);
   cmdClear->setObjectName("cmdClear");
-  cmdClear->setToolTip(u8("読み込んだ衛星を一覧と地図から消します"));
+  cmdClear->setToolTip(u8("読み込んだ衛星をすべて一覧と地図から消します（ファイルは消えません）"));
   cmdClose = new QPushButton(u8("閉じる(&C)"), this);
   cmdClose->setObjectName("cmdClose");
 
@@ -115,9 +133,11 @@ frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(pa
   connect(cmdShowAll, &QPushButton::clicked, this, [this] { setAllShown(true); });
   connect(cmdHideAll, &QPushButton::clicked, this, [this] { setAllShown(false); });
   connect(cmdClear, &QPushButton::clicked, this, [this] {
+    if (!host_.dialogs().confirm("一覧の衛星をすべて消しますか？（ファイルは消えません）", "question")) return;
     sky_.clear();
     file_.clear();
     fillRows();
+    host_.forgetSatelliteFile();
     host_.skyChanged();
   });
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -133,6 +153,14 @@ frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(pa
 }
 
 bool frmSatellites::openFile(const std::string& path) {
+  std::error_code sizeError;
+  const auto bytes = std::filesystem::file_size(path, sizeError);
+  if (!sizeError && bytes > kMaxElementSetBytes) {
+    host_.dialogs().message(path + " は大きすぎます。軌道要素ファイルは " +
+                                std::to_string(kMaxElementSetBytes >> 20) + " MB までです。",
+                            MsgIcon::Error, "error");
+    return false;
+  }
   ElementSetFile f;
   const FileError e = readElementSetFile(path, f);
   if (e != FileError::None) {
@@ -146,7 +174,16 @@ bool frmSatellites::openFile(const std::string& path) {
     host_.dialogs().message(text, MsgIcon::Error, "error");
     return false;
   }
+  if (f.sets.size() > kMaxListed) {
+    f.faults.push_back({f.lines[kMaxListed], std::to_string(kMaxListed + 1) + " 機目から先は読み込みません（一覧は " +
+                                                  std::to_string(kMaxListed) + " 機までです）。"});
+    f.sets.resize(kMaxListed);
+    f.lines.resize(kMaxListed);
+  }
   sky_.load(f);
+  if (sky_.size() > kShownAtOpen) {
+    for (size_t i = 0; i < sky_.size(); ++i) sky_.setShown(i, false);
+  }
   file_ = path;
   fillRows();
   host_.skyChanged();
@@ -164,9 +201,7 @@ void frmSatellites::fillRows() {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(sky_.satellites()[i].shown ? Qt::Checked : Qt::Unchecked);
       } else if (c == ColName) {
-        QPixmap swatch(kSwatch, kSwatch);
-        swatch.fill(colourOf(i));
-        item->setIcon(QIcon(swatch));
+        item->setIcon(swatchOf(i));
       }
       if (c >= ColNumber && c != ColState) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       grdSatellites->setItem(row, c, item);
@@ -180,9 +215,14 @@ void frmSatellites::fillRows() {
     setCell(row, ColApogee, t.apogee);
     setCell(row, ColInclination, t.inclination);
   }
-  lblFile->setText(file_.empty() ? u8("軌道要素ファイル: なし（「ファイルを開く」で読み込みます）")
-                                 : u8("軌道要素ファイル: ") + qs(file_) + u8("（") +
-                                       QString::number(sky_.size()) + u8(" 機）"));
+  QString about = file_.empty() ? u8("軌道要素ファイル: なし（「ファイルを開く」で読み込みます）")
+                                : u8("軌道要素ファイル: ") + qs(file_) + u8("（") + QString::number(sky_.size()) +
+                                      u8(" 機）");
+  if (sky_.size() > kShownAtOpen) {
+    about += u8("\n") + QString::number(kShownAtOpen) +
+             u8(" 機を超えるので、はじめはすべて隠しています。表示の欄で選んでください。");
+  }
+  lblFile->setText(about);
   lstFaults->clear();
   for (const ElementSetFault& f : sky_.faults()) lstFaults->addItem(qs(skyFaultText(f)));
   lblFaults->setText(sky_.faults().empty() ? u8("読めなかった項目: なし")
@@ -194,14 +234,25 @@ void frmSatellites::fillRows() {
   cmdHideAll->setEnabled(any);
   cmdClear->setEnabled(any);
   filling_ = false;
-  sized_ = false;
+  grdSatellites->resizeColumnsToContents();
+  wasShown_.assign(sky_.size(), 1);
   updateRows();
 }
 
 void frmSatellites::setCell(int row, int column, const std::string& text) {
   QTableWidgetItem* item = grdSatellites->item(row, column);
   const QString q = qs(text);
-  if (item != nullptr && item->text() != q) item->setText(q);
+  if (item == nullptr || item->text() == q) return;
+  item->setText(q);
+  fitColumn(column, q);
+}
+
+void frmSatellites::fitColumn(int column, const QString& text) {
+  // The text, the cell's margins and, in the name column, the colour square.
+  const int margins = 2 * grdSatellites->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12 +
+                      (column == ColName ? kSwatch + 8 : 0);
+  const int want = grdSatellites->fontMetrics().horizontalAdvance(text) + margins;
+  if (want > grdSatellites->columnWidth(column)) grdSatellites->setColumnWidth(column, want);
 }
 
 void frmSatellites::refresh() {
@@ -219,6 +270,10 @@ void frmSatellites::updateRows() {
   }
   filling_ = true;
   for (size_t i = 0; i < sky_.size(); ++i) {
+    // A hidden satellite's row is cleared once, then costs nothing.
+    const bool shown = sky_.satellites()[i].shown;
+    if (!shown && i < wasShown_.size() && wasShown_[i] == 0) continue;
+    if (i < wasShown_.size()) wasShown_[i] = shown ? 1 : 0;
     const int row = static_cast<int>(i);
     const SkyRowTexts r = skyRowTexts(sky_, i);
     setCell(row, ColAge, r.age);
@@ -236,11 +291,6 @@ void frmSatellites::updateRows() {
     }
   }
   filling_ = false;
-  // The columns fit their texts once the satellites have been placed.
-  if (!sized_ && t.jd != 0) {
-    grdSatellites->resizeColumnsToContents();
-    sized_ = true;
-  }
 }
 
 void frmSatellites::setAllShown(bool shown) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "elements/sky.h"
 #include "platform/Dialogs.h"
@@ -25,6 +26,8 @@ class SatellitesHost {
   virtual void chooseSatelliteFile() = 0;
   /// Satellites were loaded, shown or hidden: the views draw them anew.
   virtual void skyChanged() = 0;
+  /// The list was emptied: its file is not opened again by itself.
+  virtual void forgetSatelliteFile() = 0;
 
  protected:
   ~SatellitesHost() = default;
@@ -52,6 +55,11 @@ class frmSatellites : public QWidget {
   void refresh();
 
   Sky& sky() { return sky_; }
+  /// Most satellites listed from one file; the rest are named as not read.
+  static constexpr size_t kMaxListed = 10000;
+  /// A file with more satellites than this opens with all of them hidden:
+  /// the teacher picks the ones to show.
+  static constexpr size_t kShownAtOpen = 30;
   /// A satellite's colour on the views, and beside its name in the list.
   static QColor colourOf(size_t index);
 
@@ -81,12 +89,16 @@ class frmSatellites : public QWidget {
   void updateRows();
   void setAllShown(bool shown);
   void setCell(int row, int column, const std::string& text);
+  /// Widens a column to a text that no longer fits.
+  void fitColumn(int column, const QString& text);
 
   SatellitesHost& host_;
   Sky sky_;
   std::string file_;
   bool filling_ = false;
-  bool sized_ = false;
+  /// Rows whose satellite was shown at the last update: a hidden one is
+  /// cleared once, then left alone.
+  std::vector<char> wasShown_;
 };
 
 }  // namespace q7

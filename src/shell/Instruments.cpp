@@ -180,8 +180,17 @@ void Instruments::showLessons() {
   lesson_->activateWindow();
 }
 
+frmSatellites& Instruments::satellites() {
+  if (!satellites_) {
+    satellites_ = std::make_unique<frmSatellites>(*this);
+    // The flight's speed keys work from the list as from the trace window.
+    satellites_->addActions({actFaster, actSlower});
+  }
+  return *satellites_;
+}
+
 void Instruments::showSatellites() {
-  if (!satellites_) satellites_ = std::make_unique<frmSatellites>(*this);
+  satellites();
   if (satellites_->sky().empty()) {
     // The file of last time, else the user picks one.
     const std::string last = setting("satellite_file");
@@ -198,7 +207,7 @@ void Instruments::showSatellites() {
 }
 
 void Instruments::chooseSatelliteFile() {
-  if (!satellites_) satellites_ = std::make_unique<frmSatellites>(*this);
+  satellites();
   std::string folder = satellites_->file().empty() ? setting("satellite_file") : satellites_->file();
   const size_t slash = folder.rfind('/');
   folder = slash == std::string::npos ? QDir::currentPath().toStdString() : folder.substr(0, slash);
@@ -207,6 +216,15 @@ void Instruments::chooseSatelliteFile() {
   if (paths.empty()) return;
   if (!satellites_->openFile(paths.front())) return;
   const FileError e = storeSetting("satellite_file", paths.front());
+  if (e != FileError::None) {
+    app_.dialogs().message(settingsFilePath() + " に開いたファイルを記録できませんでした。(" +
+                               std::to_string(errorNumber(e)) + ": " + describe(e) + ")",
+                           MsgIcon::Warning, "warning");
+  }
+}
+
+void Instruments::forgetSatelliteFile() {
+  const FileError e = storeSetting("satellite_file", "");
   if (e != FileError::None) {
     app_.dialogs().message(settingsFilePath() + " に開いたファイルを記録できませんでした。(" +
                                std::to_string(errorNumber(e)) + ": " + describe(e) + ")",

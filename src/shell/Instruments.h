@@ -55,6 +55,7 @@ class Instruments : public QObject, public SatellitesHost {
   bool skyFlying() const override;
   void chooseSatelliteFile() override;
   void skyChanged() override;
+  void forgetSatelliteFile() override;
 
   const FlightHistory& history() const { return history_; }
   const FlightLog& log() const { return log_; }
@@ -75,6 +76,8 @@ class Instruments : public QObject, public SatellitesHost {
 
  private:
   void syncActions();
+  /// The satellites window, made on first use.
+  frmSatellites& satellites();
 
   Q7App& app_;
   FlightHistory history_;

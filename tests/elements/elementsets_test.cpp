@@ -55,7 +55,7 @@ TEST(ElementSets, FormsAndFaultsByLine) {
       {"# comment\n" + iss, {25544}, {""}, {}},
       {alpha5, {100001}, {""}, {}},
       {"A\n" + badEcc + "B\n" + iss, {25544}, {"B"}, {{2, "離心率が読めません。"}}},
-      {"A\n" + std::string(kIss1) + "\nB\n" + iss, {25544}, {"B"}, {{2, "2行目がありません。"}}},
+      {"A\n" + std::string(kIss1) + "\nB\n" + iss, {25544}, {"B"}, {{2, "続く「2 」の行がありません。"}}},
       {"", {}, {}, {{1, "軌道要素がありません。"}}},
       {"OBJECT_NAME,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,ARG_OF_PERICENTER,MEAN_ANOMALY,"
        "NORAD_CAT_ID,BSTAR\n"

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/Settings.h"
 #include "support/AppFixture.h"
 
 namespace q7 {
@@ -96,6 +97,16 @@ class Satellites : public test::AppFixture {
       << "</ndm>\n";
     return path;
   }
+  /// Every cell's text fits its column (nothing cut to "…").
+  void expectTextsFit() {
+    QTableWidget& g = *w().grdSatellites;
+    for (int row = 0; row < g.rowCount(); ++row) {
+      for (int c = frmSatellites::ColNumber; c < frmSatellites::ColumnCount - 1; ++c) {
+        const QString text = g.item(row, c)->text();
+        EXPECT_LE(g.fontMetrics().horizontalAdvance(text), g.columnWidth(c)) << row << "," << c << " " << text.toStdString();
+      }
+    }
+  }
   std::string configFolder;
 };
 
@@ -108,6 +119,10 @@ TEST_F(Satellites, TheVerificationSetIsListedOldOrBrokenAndNotDrawnBeforeALaunch
   EXPECT_EQ(w().windowTitle(), "Q7 SAT (satellites)");
   ASSERT_EQ(w().grdSatellites->rowCount(), 33);
   EXPECT_TRUE(w().lstFaults->isHidden());
+  // More than thirty: they open hidden, and the teacher shows them all.
+  EXPECT_TRUE(w().lblFile->text().contains(QString::fromUtf8("はじめはすべて隠しています")));
+  EXPECT_TRUE(w().grdSatellites->item(0, frmSatellites::ColLatitude)->text().isEmpty());
+  w().cmdShowAll->click();
   // Before a launch the satellites stand at the clock's moment in UTC.
   EXPECT_EQ(w().lblTime->text(), QString::fromUtf8("表示中の時刻 (UTC): 2021-09-14 04:05:42（現在）"));
   int broken = 0;
@@ -142,6 +157,11 @@ TEST_F(Satellites, TheVerificationSetIsListedOldOrBrokenAndNotDrawnBeforeALaunch
     broken += w().grdSatellites->item(row, frmSatellites::ColState)->text().contains(QString::fromUtf8("SGP4 の誤差コード"));
   }
   EXPECT_EQ(broken, 33 - old);
+  expectTextsFit();
+  // A second file's longer texts widen the columns they need.
+  open(generatedOmm());
+  w().refresh();
+  expectTextsFit();
   // The file is remembered for the next time.
   std::ifstream conf(configFolder + "/q7sat/q7sat.conf");
   const std::string text((std::istreambuf_iterator<char>(conf)), std::istreambuf_iterator<char>());
@@ -237,24 +257,66 @@ TEST_F(Satellites, FilesThatGiveNoSatellitesAreRefusedWithTheReason) {
   EXPECT_FALSE(std::filesystem::exists(configFolder + "/q7sat/q7sat.conf")) << "nothing remembered";
 }
 
-TEST_F(Satellites, TheLastFileIsOpenedWithoutAsking) {
+TEST_F(Satellites, TheLastFileIsOpenedWithoutAskingUntilTheListIsEmptied) {
+  // As a run before left it.
   const std::string path = generatedOmm();
-  open(path);
-  ASSERT_EQ(dialogs.opens.size(), 1u);
-  // Cleared and closed, the window comes back with the same file, unasked,
-  // as after the next start of the program.
-  w().cmdClear->click();
-  EXPECT_EQ(w().grdSatellites->rowCount(), 0);
-  w().close();
+  ASSERT_EQ(storeSetting("satellite_file", path), FileError::None);
   in().actSatellites->trigger();
-  EXPECT_EQ(dialogs.opens.size(), 1u) << "not asked again";
+  EXPECT_TRUE(dialogs.opens.empty()) << "not asked";
+  ASSERT_NE(in().satellitesWindow(), nullptr);
   EXPECT_TRUE(w().isVisible());
   EXPECT_EQ(w().file(), path);
   EXPECT_EQ(w().grdSatellites->rowCount(), 3);
   // Its open button asks, starting in the file's folder.
   w().cmdOpen->click();
-  ASSERT_EQ(dialogs.opens.size(), 2u);
-  EXPECT_EQ(dialogs.opens[1].text, folder.string());
+  ASSERT_EQ(dialogs.opens.size(), 1u);
+  EXPECT_EQ(dialogs.opens[0].text, folder.string());
+  // Emptied (after a question), the list forgets its file: the next time asks.
+  w().cmdClear->click();
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(w().grdSatellites->rowCount(), 0);
+  w().close();
+  in().actSatellites->trigger();
+  EXPECT_EQ(dialogs.opens.size(), 2u);
+  EXPECT_FALSE(w().isVisible()) << "nothing chosen, nothing shown";
+}
+
+TEST_F(Satellites, ABigCatalogueOpensHiddenAndIsCutAtTheListsLimit) {
+  // 10 005 copies of one set under different numbers: more than the list
+  // takes, far more than are shown at first.
+  const std::string path = (folder / "big.csv").string();
+  {
+    std::ofstream f(path, std::ios::binary);
+    f << "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,ARG_OF_PERICENTER,"
+         "MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,"
+         "MEAN_MOTION_DOT,MEAN_MOTION_DDOT\n";
+    for (int i = 1; i <= static_cast<int>(frmSatellites::kMaxListed) + 5; ++i) {
+      f << "SAT " << i << ",X,2021-09-14T00:00:00.000,15.0,0.001,53.0," << i % 360 << ",0,0,0,U," << i
+        << ",999,1,0.0001,0,0\n";
+    }
+  }
+  open(path);
+  ASSERT_EQ(w().sky().size(), frmSatellites::kMaxListed);
+  ASSERT_EQ(w().lstFaults->count(), 1);
+  EXPECT_EQ(w().lstFaults->item(0)->text().toStdString(),
+            std::to_string(frmSatellites::kMaxListed + 2) + " 行目: " + std::to_string(frmSatellites::kMaxListed + 1) +
+                " 機目から先は読み込みません（一覧は " + std::to_string(frmSatellites::kMaxListed) + " 機までです）。");
+  for (const Sky::Satellite& s : w().sky().satellites()) ASSERT_FALSE(s.shown);
+  EXPECT_TRUE(w().lblFile->text().contains(QString::fromUtf8("はじめはすべて隠しています")));
+  // Ticked one by one, they are drawn.
+  w().grdSatellites->item(7, frmSatellites::ColShown)->setCheckState(Qt::Checked);
+  launch();
+  drawn();
+  ASSERT_EQ(t().picMap->layer().marks.size(), 1u);
+  EXPECT_EQ(t().picMap->layer().marks[0].label, "SAT 8");
+}
+
+TEST_F(Satellites, AFileOverTheLimitIsRefusedForItsSize) {
+  const std::string path = (folder / "huge.tle").string();
+  std::filesystem::resize_file((std::ofstream(path), path), kMaxElementSetBytes + 1);
+  open(path);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, path + " は大きすぎます。軌道要素ファイルは 64 MB までです。");
 }
 
 }  // namespace

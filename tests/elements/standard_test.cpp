@@ -431,7 +431,7 @@ TEST(Q7Orbit, PropagatesEachSatelliteOfAFile) {
   std::vector<std::string> rows;
   for (std::string row; std::getline(in, row);) rows.push_back(row);
   ASSERT_EQ(rows.size(), 10U) << out;
-  EXPECT_EQ(rows[0], path + ":7: 2行目がありません。");
+  EXPECT_EQ(rows[0], path + ":7: 続く「2 」の行がありません。");
   EXPECT_EQ(rows[1], "catalog_number,minutes,x_km,y_km,z_km,vx_km_s,vy_km_s,vz_km_s,error");
   const double want[3][6] = {
       {4083.902463520656, -993.6319996058095, 5243.603665370765, 2.512837295156162, 7.259888524980963,
