@@ -215,9 +215,11 @@ void frmSatellites::fillRows() {
     setCell(row, ColApogee, t.apogee);
     setCell(row, ColInclination, t.inclination);
   }
+  // The file's name; its whole path on the tooltip.
+  const QString name = qs(std::filesystem::path(file_).filename().string());
   QString about = file_.empty() ? u8("軌道要素ファイル: なし（「ファイルを開く」で読み込みます）")
-                                : u8("軌道要素ファイル: ") + qs(file_) + u8("（") + QString::number(sky_.size()) +
-                                      u8(" 機）");
+                                : u8("軌道要素ファイル: ") + name + u8("（") + QString::number(sky_.size()) + u8(" 機）");
+  lblFile->setToolTip(qs(file_));
   if (sky_.size() > kShownAtOpen) {
     about += u8("\n") + QString::number(kShownAtOpen) +
              u8(" 機を超えるので、はじめはすべて隠しています。表示の欄で選んでください。");
