@@ -44,6 +44,19 @@ q7::ElementSetFile hundredSatellites(q7::SkyTime epoch) {
   return f;
 }
 
+/// The hundred satellites, loaded and placed at the flight's start (their
+/// first tracks, worked out when the file is opened, are done here).
+struct HundredLoaded {
+  HundredLoaded() {
+    q7::startState(s);
+    sky.load(hundredSatellites(later(start, -86400)));
+    sky.placeAt(start);
+  }
+  q7::SimState s;
+  const q7::SkyTime start{2461380.5, 0.25};
+  q7::Sky sky;
+};
+
 // What the shown satellites add to a tick of 7.18 s: every one flown to the
 // flight's moment, its revolution ahead kept (renewed once flown through)
 // and the map's and the 3D view's pixels worked out, as the trace window
@@ -51,17 +64,12 @@ q7::ElementSetFile hundredSatellites(q7::SkyTime epoch) {
 // so renewals of the tracks are counted in their share; the first tracks,
 // worked out when the file is opened, are not.
 void BM_SkyTick(benchmark::State& state) {
-  q7::SimState s;
-  q7::startState(s);
-  const q7::SkyTime start{2461380.5, 0.25};
-  q7::Sky sky;
-  sky.load(hundredSatellites(later(start, -86400)));
-  const double gmst = q7::gmstDegrees(start);
-  sky.placeAt(start);
+  HundredLoaded h;
+  const double gmst = q7::gmstDegrees(h.start);
   long tick = 0;
   for (auto _ : state) {
-    sky.placeAt(later(start, 7.18 * static_cast<double>(tick)));
-    q7::SkyDrawing d = q7::skyDrawing(s, sky, gmst);
+    h.sky.placeAt(later(h.start, 7.18 * static_cast<double>(tick)));
+    q7::SkyDrawing d = h.sky.drawing(h.s, gmst);
     benchmark::DoNotOptimize(d);
     if (++tick == 84240) tick = 0;  // a week of ticks
   }
@@ -71,16 +79,12 @@ BENCHMARK(BM_SkyTick)->Unit(benchmark::kMicrosecond);
 
 // The same with every satellite hidden: nothing is computed.
 void BM_SkyTickHidden(benchmark::State& state) {
-  q7::SimState s;
-  q7::startState(s);
-  const q7::SkyTime start{2461380.5, 0.25};
-  q7::Sky sky;
-  sky.load(hundredSatellites(later(start, -86400)));
-  for (size_t i = 0; i < sky.size(); ++i) sky.setShown(i, false);
+  HundredLoaded h;
+  for (size_t i = 0; i < h.sky.size(); ++i) h.sky.setShown(i, false);
   long tick = 0;
   for (auto _ : state) {
-    sky.placeAt(later(start, 7.18 * static_cast<double>(tick++)));
-    q7::SkyDrawing d = q7::skyDrawing(s, sky, 0);
+    h.sky.placeAt(later(h.start, 7.18 * static_cast<double>(tick++)));
+    q7::SkyDrawing d = h.sky.drawing(h.s, 0);
     benchmark::DoNotOptimize(d);
   }
 }
@@ -90,24 +94,10 @@ BENCHMARK(BM_SkyTickHidden)->Unit(benchmark::kMicrosecond);
 // satellites' markers, names and tracks laid over it, composed as the
 // window shows it (the 3D view's layer costs about the same).
 void BM_SkyMapPaint(benchmark::State& state) {
-  q7::SimState s;
-  q7::startState(s);
-  const q7::SkyTime start{2461380.5, 0.25};
-  q7::Sky sky;
-  sky.load(hundredSatellites(later(start, -86400)));
-  sky.placeAt(start);
-  const q7::SkyDrawing d = sky.drawing(s, q7::gmstDegrees(start));
-  q7::OverlayLayer layer;
-  for (const q7::SkyMarks& m : d.map) {
-    const QColor c = q7::frmSatellites::colourOf(m.satellite);
-    for (const auto& line : m.lines) {
-      QPolygonF poly;
-      for (const q7::SkyPixel& p : line) poly.append(QPointF(p.x, p.y));
-      layer.paths.push_back({poly, c});
-    }
-    layer.marks.push_back({QPointF(m.at.x, m.at.y), c, QString::fromStdString(sky.satellites()[m.satellite].set.name)});
-  }
-  q7::PictureBox map("picMap", QSize(static_cast<int>(2 * s.map_cx), static_cast<int>(2 * s.map_cy)), Qt::white,
+  HundredLoaded h;
+  const q7::OverlayLayer layer =
+      q7::frmSatellites::layerOf(h.sky, h.sky.drawing(h.s, q7::gmstDegrees(h.start)).map);
+  q7::PictureBox map("picMap", QSize(static_cast<int>(2 * h.s.map_cx), static_cast<int>(2 * h.s.map_cy)), Qt::white,
                      nullptr);
   map.setLayer(layer);
   for (auto _ : state) {

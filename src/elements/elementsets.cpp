@@ -224,6 +224,17 @@ void add(ElementSetFile& out, const MeanElements& m, int line) {
   out.lines.push_back(line);
 }
 
+/// One satellite from its OMM fields, or the fault of its entry.
+void addOmm(ElementSetFile& out, const std::map<std::string, std::string, std::less<>>& fields, int line) {
+  MeanElements m;
+  const std::string reason = fromOmm(fields, m);
+  if (reason.empty()) {
+    add(out, m, line);
+  } else {
+    out.faults.push_back({line, reason});
+  }
+}
+
 void readXml(std::string_view text, ElementSetFile& out) {
   size_t at = 0;
   for (;;) {
@@ -264,13 +275,7 @@ void readXml(std::string_view text, ElementSetFile& out) {
       fields.emplace(std::string(tag), text);
       p = valueEnd + closing.size();
     }
-    MeanElements m;
-    const std::string reason = fromOmm(fields, m);
-    if (reason.empty()) {
-      add(out, m, line);
-    } else {
-      out.faults.push_back({line, reason});
-    }
+    addOmm(out, fields, line);
     if (end == std::string_view::npos) break;
     at = end + 6;
   }
@@ -315,13 +320,7 @@ void readCsv(const std::vector<std::string_view>& lines, ElementSetFile& out) {
     }
     std::map<std::string, std::string, std::less<>> fields;
     for (size_t k = 0; k < header.size(); ++k) fields.emplace(header[k], row[k]);
-    MeanElements m;
-    const std::string reason = fromOmm(fields, m);
-    if (reason.empty()) {
-      add(out, m, line);
-    } else {
-      out.faults.push_back({line, reason});
-    }
+    addOmm(out, fields, line);
   }
 }
 

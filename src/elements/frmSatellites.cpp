@@ -62,6 +62,24 @@ const QIcon& swatchOf(size_t index) {
 
 QColor frmSatellites::colourOf(size_t index) { return QColor::fromRgb(kColours[index % kColours.size()]); }
 
+OverlayLayer frmSatellites::layerOf(const Sky& sky, const std::vector<SkyMarks>& marks) {
+  OverlayLayer out;
+  for (const SkyMarks& m : marks) {
+    const QColor c = colourOf(m.satellite);
+    for (const auto& line : m.lines) {
+      QPolygonF poly;
+      poly.reserve(static_cast<qsizetype>(line.size()));
+      for (const SkyPixel& p : line) poly.append(QPointF(p.x, p.y));
+      out.paths.push_back({poly, c});
+    }
+    if (!m.marker) continue;
+    const MeanElements& set = sky.satellites()[m.satellite].set;
+    out.marks.push_back({QPointF(m.at.x, m.at.y), c,
+                         qs(set.name.empty() ? std::to_string(set.catalogNumber) : set.name)});
+  }
+  return out;
+}
+
 frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(parent, Qt::Window), host_(host) {
   setObjectName("frmSatellites");
   setWindowTitle("Q7 SAT (satellites)");
@@ -133,7 +151,7 @@ frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(pa
   connect(cmdShowAll, &QPushButton::clicked, this, [this] { setAllShown(true); });
   connect(cmdHideAll, &QPushButton::clicked, this, [this] { setAllShown(false); });
   connect(cmdClear, &QPushButton::clicked, this, [this] {
-    if (!host_.dialogs().confirm("一覧の衛星をすべて消しますか？（ファイルは消えません）", "question")) return;
+    if (!host_.dialogs().confirm("一覧の衛星をすべて消しますか？（ファイルは消えません）", "Q7 SAT")) return;
     sky_.clear();
     file_.clear();
     fillRows();

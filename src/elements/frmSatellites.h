@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "elements/sky.h"
+#include "platform/qt/PictureBox.h"
 #include "platform/Dialogs.h"
 
 namespace q7 {
@@ -62,6 +63,10 @@ class frmSatellites : public QWidget {
   static constexpr size_t kShownAtOpen = 30;
   /// A satellite's colour on the views, and beside its name in the list.
   static QColor colourOf(size_t index);
+  /// The marks of one view as a picture box lays them over its picture:
+  /// each satellite's lines and marker in its colour, with its name (its
+  /// number when the set has none).
+  static OverlayLayer layerOf(const Sky& sky, const std::vector<SkyMarks>& marks);
 
   /// Columns of the list.
   enum Column { ColShown, ColName, ColNumber, ColEpoch, ColAge, ColPeriod, ColPerigee, ColApogee, ColInclination,

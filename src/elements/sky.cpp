@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "state/helpers.h"
 #include "trace/orbit.h"
 
 namespace q7 {
@@ -16,6 +17,11 @@ constexpr double kDeg = kPi / 180;
 constexpr double kMu = 398600.8;
 /// WGS-84 flattening.
 constexpr double kFlattening = 1 / 298.257223563;
+
+/// Minutes from a set's epoch to a moment.
+double minutesFrom(const MeanElements& set, SkyTime t) {
+  return ((t.jd - set.epochJd) + (t.fraction - set.epochJdFraction)) * 1440;
+}
 
 /// A TEME position turned into the Earth-fixed frame by the sidereal angle (rad).
 std::array<double, 3> earthFixed(const std::array<double, 3>& r, double gmst) {
@@ -162,9 +168,8 @@ void Sky::placeAt(SkyTime t) {
     Satellite& sat = sats_[i];
     sat.placed = false;
     if (!sat.shown || models_[i].initError() != kSgp4Ok) continue;
-    const double days = (t.jd - sat.set.epochJd) + (t.fraction - sat.set.epochJdFraction);
-    const double minutes = days * 1440;
-    sat.ageDays = days;
+    const double minutes = minutesFrom(sat.set, t);
+    sat.ageDays = minutes / 1440;
     std::array<double, 3> v{};
     sat.error = models_[i].propagate(minutes, sat.teme, v);
     if (sat.error != kSgp4Ok) {
@@ -189,7 +194,7 @@ void Sky::aheadRange(size_t index, size_t& first, size_t& end) const {
   const Satellite& sat = sats_[index];
   const Track& track = tracks_[index];
   if (!sat.placed || track.step <= 0) return;
-  const double minutes = ((moment_.jd - sat.set.epochJd) + (moment_.fraction - sat.set.epochJdFraction)) * 1440;
+  const double minutes = minutesFrom(sat.set, moment_);
   const double n = static_cast<double>(track.points.size());
   const double f = std::clamp(std::floor((minutes - track.start) / track.step) + 1, 0.0, n);
   // The point a whole period on belongs to it, whatever the rounding of the step.
@@ -366,19 +371,13 @@ std::string skyTimeText(SkyTime t) {
   long long day = static_cast<long long>(wholeDay) - 2440588;  // days since 1970-01-01
   day += static_cast<long long>(std::floor(seconds / 86400));
   seconds -= 86400 * std::floor(seconds / 86400);
-  // Civil date of a day count (the inverse of the day count from a date).
-  const long long z = day + 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long long doe = z - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
-  const long long d = doy - (153 * mp + 2) / 5 + 1;
-  const long long m = mp < 10 ? mp + 3 : mp - 9;
-  const long long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+  int y = 0;
+  int m = 0;
+  int d = 0;
+  civilFromDays(day, y, m, d);
   const auto s = static_cast<long long>(seconds);
   char buf[128];
-  std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", y, m, d, s / 3600, s / 60 % 60, s % 60);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02lld:%02lld:%02lld", y, m, d, s / 3600, s / 60 % 60, s % 60);
   return buf;
 }
 
@@ -402,8 +401,7 @@ SkyRowTexts skyRowTexts(const Sky& sky, size_t index) {
     r.state = "計算できません: " + sgp4ErrorText(s.error) + "（SGP4 の誤差コード " + std::to_string(s.error) + "）";
   }
   if (s.placed || (r.broken && s.shown && sky.moment().jd != 0)) {
-    const double age = r.broken ? (sky.moment().jd - s.set.epochJd) + (sky.moment().fraction - s.set.epochJdFraction)
-                                : s.ageDays;
+    const double age = r.broken ? minutesFrom(s.set, sky.moment()) / 1440 : s.ageDays;
     r.age = fixed(age, 1) + " 日";
   }
   if (s.placed) {

@@ -214,8 +214,11 @@ void Instruments::chooseSatelliteFile() {
   const std::vector<std::string> paths = app_.dialogs().openFileNames(
       folder, "軌道要素ファイルを開く", "軌道要素 (*.tle *.txt *.3le *.xml *.csv);;すべてのファイル (*)");
   if (paths.empty()) return;
-  if (!satellites_->openFile(paths.front())) return;
-  const FileError e = storeSetting("satellite_file", paths.front());
+  if (satellites_->openFile(paths.front())) rememberSatelliteFile(paths.front());
+}
+
+void Instruments::rememberSatelliteFile(const std::string& path) {
+  const FileError e = storeSetting("satellite_file", path);
   if (e != FileError::None) {
     app_.dialogs().message(settingsFilePath() + " に開いたファイルを記録できませんでした。(" +
                                std::to_string(errorNumber(e)) + ": " + describe(e) + ")",
@@ -223,14 +226,7 @@ void Instruments::chooseSatelliteFile() {
   }
 }
 
-void Instruments::forgetSatelliteFile() {
-  const FileError e = storeSetting("satellite_file", "");
-  if (e != FileError::None) {
-    app_.dialogs().message(settingsFilePath() + " に開いたファイルを記録できませんでした。(" +
-                               std::to_string(errorNumber(e)) + ": " + describe(e) + ")",
-                           MsgIcon::Warning, "warning");
-  }
-}
+void Instruments::forgetSatelliteFile() { rememberSatelliteFile(""); }
 
 Dialogs& Instruments::dialogs() { return app_.dialogs(); }
 
@@ -250,23 +246,8 @@ void Instruments::skyChanged() {
   OverlayLayer view;
   if (app_.flight().isOpen()) {
     const SkyDrawing d = satellites_->sky().drawing(app_.state(), skyStartGmst_);
-    const auto layer = [this](const std::vector<SkyMarks>& marks, OverlayLayer& out, bool named) {
-      for (const SkyMarks& m : marks) {
-        const QColor c = frmSatellites::colourOf(m.satellite);
-        for (const auto& line : m.lines) {
-          QPolygonF poly;
-          poly.reserve(static_cast<qsizetype>(line.size()));
-          for (const SkyPixel& p : line) poly.append(QPointF(p.x, p.y));
-          out.paths.push_back({poly, c});
-        }
-        if (!m.marker) continue;
-        const MeanElements& set = satellites_->sky().satellites()[m.satellite].set;
-        const std::string name = set.name.empty() ? std::to_string(set.catalogNumber) : set.name;
-        out.marks.push_back({QPointF(m.at.x, m.at.y), c, named ? QString::fromStdString(name) : QString()});
-      }
-    };
-    layer(d.map, map, true);
-    layer(d.view3d, view, true);
+    map = frmSatellites::layerOf(satellites_->sky(), d.map);
+    view = frmSatellites::layerOf(satellites_->sky(), d.view3d);
   }
   t.picMap->setLayer(std::move(map));
   t.pic3D->setLayer(std::move(view));

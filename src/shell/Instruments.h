@@ -78,6 +78,8 @@ class Instruments : public QObject, public SatellitesHost {
   void syncActions();
   /// The satellites window, made on first use.
   frmSatellites& satellites();
+  /// Stores the file the satellites window opens by itself ("" for none).
+  void rememberSatelliteFile(const std::string& path);
 
   Q7App& app_;
   FlightHistory history_;

@@ -26,6 +26,8 @@ double foldWestward(double lon);
 
 /// Days from 1970-01-01 of a Gregorian date (proleptic), any year.
 long long daysFromCivil(long long y, int m, int d);
+/// The Gregorian date of a day count from 1970-01-01 (its inverse).
+void civilFromDays(long long days, int& y, int& m, int& d);
 
 /// Arcsine in radians, -π/2..π/2; arguments beyond ±1 (rounding) give the end value.
 double Asin(double x);

@@ -11,25 +11,12 @@
 
 #include "platform/Settings.h"
 #include "support/AppFixture.h"
+#include "support/VerificationSet.h"
 
 namespace q7 {
 namespace {
 
-/// Where Debian's python3-sgp4 put a file of its verification set.
-std::string verificationFile(const std::string& name) {
-  FILE* pipe = ::popen("dpkg -L python3-sgp4 2>/dev/null", "r");
-  std::string found;
-  char line[4096];
-  while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) {
-    std::string s(line);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    if (s.size() >= name.size() + 6 && s.compare(s.size() - name.size() - 6, std::string::npos, "/sgp4/" + name) == 0) {
-      found = s;
-    }
-  }
-  if (pipe != nullptr) ::pclose(pipe);
-  return found;
-}
+using test::verificationFile;
 
 /// One satellite of an OMM file in XML, as catalogues serve them.
 std::string ommEntry(const char* name, int number, const char* epoch, double n, double e, double i, double raan,

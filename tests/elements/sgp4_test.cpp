@@ -13,31 +13,15 @@
 
 #include "elements/elementsets.h"
 
+#include "support/VerificationSet.h"
+
 namespace q7 {
 namespace {
 
 constexpr double kPositionTol = 1e-3;  // km
 constexpr double kVelocityTol = 1e-6;  // km/s
 
-/// Where Debian's python3-sgp4 put a file of its verification set.
-std::string verificationFile(const std::string& name) {
-  FILE* pipe = ::popen("dpkg -L python3-sgp4 2>/dev/null", "r");
-  if (pipe == nullptr) return {};
-  std::string listing;
-  char buf[4096];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) listing.append(buf, n);
-  ::pclose(pipe);
-  std::istringstream in(listing);
-  std::string path;
-  while (std::getline(in, path)) {
-    if (path.size() > name.size() + 6 && path.compare(path.size() - name.size() - 6, std::string::npos,
-                                                      "/sgp4/" + name) == 0) {
-      return path;
-    }
-  }
-  return {};
-}
+using test::verificationFile;
 
 std::string fileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
