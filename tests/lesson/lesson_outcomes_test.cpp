@@ -48,9 +48,8 @@ TEST(LessonCheckVerdict, EachCauseFailsTheCheckOnItsOwn) {
        {{"a.txt", findHead + "target = 0.5\ntolerance = 0.01\n"
                              "launch = lat 0, lon 0, alt 400, speed 7.669, azimuth 0, elevation 0\n"}},
        0, "最初の打上げの結果"},
-      {"a launch the first-stage window refuses",
-       {{"a.txt", periodLesson("answer = 92.6\n", "-10")}}, 1,
-       "× 打上げ条件が通りません"},
+      {"a launch out of the first-stage window's range",
+       {{"a.txt", periodLesson("answer = 92.6\n", "-10")}}, 1, "× a.txt (行 8): launch の alt「-10」が不正です"},
       {"a file that cannot be used, beside a good one",
        {{"a.txt", periodLesson("answer = 92.6\n")}, {"b.txt", "title = t\n"}}, 1, "× b.txt (行 1)"},
       {"no lesson at all", {}, 1, "レッスンがありません"},
@@ -91,8 +90,8 @@ TEST(LessonLaunchValues, EachValueOfTheLaunchIsComparedToItsOwnDigits) {
   const Case cases[] = {
       {"latitude a second off", [](ParameterEntries& e) { e.latitude = {"30", "24", "1"}; }, false, "緯度 30:24:1"},
       {"latitude within half a second", [](ParameterEntries& e) { e.latitude = {"30", "24", "0.4"}; }, true, nullptr},
-      {"longitude a hundredth off", [](ParameterEntries& e) { e.longitude = {"130.98", "", ""}; }, false, "経度 130.98"},
-      {"longitude within half a hundredth", [](ParameterEntries& e) { e.longitude = {"130.974", "", ""}; }, true, nullptr},
+      {"longitude a hundredth off", [](ParameterEntries& e) { e.longitude = {"130.98", "0", "0"}; }, false, "経度 130.98"},
+      {"longitude within half a hundredth", [](ParameterEntries& e) { e.longitude = {"130.974", "0", "0"}; }, true, nullptr},
       {"altitude a kilometre off", [](ParameterEntries& e) { e.altitude = "401"; }, false, "高度 401"},
       {"altitude within half a kilometre", [](ParameterEntries& e) { e.altitude = "400.4"; }, true, nullptr},
       {"speed a thousandth off", [](ParameterEntries& e) { e.velocity = "7.670"; }, false, "速度 7.670"},

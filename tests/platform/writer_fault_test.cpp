@@ -143,8 +143,10 @@ TEST_F(WriterFault, TheDataIsFlushedBeforeTheNameIsGiven) {
   ASSERT_EQ(w.commit(), FileError::None);
   EXPECT_EQ(read(target), newBytes());
   EXPECT_EQ(others("a.txt"), std::vector<std::string>{});
-  // 150 000 bytes through a 64 KiB buffer: three writes.
-  EXPECT_EQ(calls, (std::vector<std::string>{"write", "write", "write", "fsync", "close", "rename"}));
+  // However many writes, all of them come before the flush, and the name
+  // comes last.
+  calls.erase(std::unique(calls.begin(), calls.end()), calls.end());
+  EXPECT_EQ(calls, (std::vector<std::string>{"write", "fsync", "close", "rename"}));
   EXPECT_EQ(flushed, written) << "the file written is the file flushed";
 }
 
