@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "lesson/lesson.h"
+#include "lesson/results.h"
 #include "support/Shell.h"
 
 namespace q7 {
@@ -110,6 +112,45 @@ TEST(LessonLaunchValues, EachValueOfTheLaunchIsComparedToItsOwnDigits) {
       EXPECT_EQ(launchChanges(as, e), c.changes) << c.what;
     }
   }
+}
+
+TEST(SummaryVerdict, AFileThatIsNotResultsFailsTheSummaryOnItsOwn) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("q7_summary_verdict_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ResultRow row;
+  row.student = "生徒";
+  row.lesson = "周期";
+  row.file = "a.txt";
+  row.step = 1;
+  row.result.prediction = "92";
+  row.result.valueText = "92.6";
+  row.result.within = true;
+  row.time = "2021-09-14 13:05:42";
+  std::string good;
+  for (const std::string& l : resultsCsv({row})) good += l + "\r\n";
+  std::ofstream(dir / "good.csv", std::ios::binary) << good;
+  std::ofstream(dir / "other.csv", std::ios::binary) << "date,value\r\n1,2\r\n";
+  struct Case {
+    const char* files;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"good.csv", 0, "生徒,周期"},
+      {"other.csv", 1, "other.csv (行 1): レッスンの結果ファイルではありません"},
+      {"good.csv other.csv", 1, "other.csv (行 1): レッスンの結果ファイルではありません"},
+  };
+  for (const Case& c : cases) {
+    std::string args;
+    std::istringstream names(c.files);
+    for (std::string n; names >> n;) args += " " + (dir / n).string();
+    const auto [out, status] = test::shell(std::string(Q7_ORBIT_PATH) + " --summarize" + args + " 2>&1");
+    EXPECT_EQ(status, c.status) << c.files << "\n" << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << c.files << "\n" << out;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
