@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ios>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -31,13 +32,30 @@ ElementSetFile readWith(int which, size_t column, const std::string& field) {
   return readElementSets(l1 + "\n" + l2 + "\n");
 }
 
+/// One epoch case: the set read with its epoch as a Julian date split in
+/// whole days and the rest, or (jd 0) refused for `refusal` alone.
+struct EpochCase {
+  const char* epoch;
+  double jd;
+  double fraction;
+};
+
+void expectEpoch(const ElementSetFile& f, const EpochCase& c, const char* refusal) {
+  SCOPED_TRACE(c.epoch);
+  if (c.jd == 0) {
+    EXPECT_TRUE(f.sets.empty());
+    ASSERT_EQ(f.faults.size(), 1U);
+    EXPECT_EQ(f.faults[0].reason, refusal);
+    return;
+  }
+  ASSERT_EQ(f.sets.size(), 1U);
+  EXPECT_EQ(f.sets[0].epochJd, c.jd) << std::fixed << f.sets[0].epochJd << " for " << c.jd;
+  EXPECT_NEAR(f.sets[0].epochJdFraction, c.fraction, 1e-12);
+}
+
 TEST(TwoLineConventions, TheTwoDigitYearPivotsAt57AndTheDayCountsFromOne) {
-  struct Case {
-    const char* epoch;  // columns 19-32
-    double jd;          // whole days ending in .5; 0: refused
-    double fraction;
-  };
-  const Case cases[] = {
+  // The epoch in columns 19-32.
+  const EpochCase cases[] = {
       {"57001.00000000", 2435839.5, 0},        // 1957, Sputnik's year
       {"57277.50000000", 2435839.5 + 276, 0.5},  // 4 October 1957 (31+28+31+30+31+30+31+31+30 + 4 = 277)
       {"56001.00000000", 2471998.5, 0},        // 2056, not 1956
@@ -53,18 +71,7 @@ TEST(TwoLineConventions, TheTwoDigitYearPivotsAt57AndTheDayCountsFromOne) {
       {"00366.50000000", 2451544.5 + 365, 0.5},  // 2000 is (divisible by 400)
       {"99366.00000000", 0, 0},
   };
-  for (const Case& c : cases) {
-    const ElementSetFile f = readWith(1, 18, c.epoch);
-    if (c.jd == 0) {
-      EXPECT_TRUE(f.sets.empty()) << c.epoch;
-      ASSERT_EQ(f.faults.size(), 1U) << c.epoch;
-      EXPECT_EQ(f.faults[0].reason, "元期が読めません。") << c.epoch;
-      continue;
-    }
-    ASSERT_EQ(f.sets.size(), 1U) << c.epoch;
-    EXPECT_EQ(f.sets[0].epochJd, c.jd) << c.epoch;
-    EXPECT_NEAR(f.sets[0].epochJdFraction, c.fraction, 1e-12) << c.epoch;
-  }
+  for (const EpochCase& c : cases) expectEpoch(readWith(1, 18, c.epoch), c, "元期が読めません。");
   // The same pivot where the Julian date is asked for directly.
   double jd = 0, fraction = 0;
   tleEpochJd(57, 1.0, jd, fraction);
@@ -168,12 +175,7 @@ TEST(TwoLineConventions, WhatTheProgramWritesAtEitherEndOfTheCenturyReadsBackToI
 }
 
 TEST(OmmConventions, DayOfTheYearAndTheLeapYearsOfTheCalendar) {
-  struct Case {
-    const char* epoch;
-    double jd;  // 0: refused
-    double fraction;
-  };
-  const Case cases[] = {
+  const EpochCase cases[] = {
       {"2000-001T00:00:00", 2451544.5, 0},        // day 1 is 1 January
       {"2000-366T12:00:00", 2451544.5 + 365, 0.5},  // 2000 is a leap year
       {"2021-366T00:00:00", 0, 0},
@@ -184,21 +186,12 @@ TEST(OmmConventions, DayOfTheYearAndTheLeapYearsOfTheCalendar) {
       {"1900-02-29T00:00:00", 0, 0},
       {"2021-12-31T23:59:59.5", 2459215.5 + 364, 86399.5 / 86400},
   };
-  for (const Case& c : cases) {
+  for (const EpochCase& c : cases) {
     const std::string text = std::string("OBJECT_NAME,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
                                          "ARG_OF_PERICENTER,MEAN_ANOMALY,NORAD_CAT_ID,BSTAR\n"
                                          "X,") +
                              c.epoch + ",15.5,.001,51.6,0,0,0,1,0\n";
-    const ElementSetFile f = readElementSets(text);
-    if (c.jd == 0) {
-      EXPECT_TRUE(f.sets.empty()) << c.epoch;
-      ASSERT_EQ(f.faults.size(), 1U) << c.epoch;
-      EXPECT_EQ(f.faults[0].reason, "EPOCH が読めません。") << c.epoch;
-      continue;
-    }
-    ASSERT_EQ(f.sets.size(), 1U) << c.epoch;
-    EXPECT_EQ(f.sets[0].epochJd, c.jd) << c.epoch;
-    EXPECT_NEAR(f.sets[0].epochJdFraction, c.fraction, 1e-12) << c.epoch;
+    expectEpoch(readElementSets(text), c, "EPOCH が読めません。");
   }
 }
 
