@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "elements/elementsets.h"
 #include "support/Shell.h"
 
 namespace q7 {
@@ -141,6 +144,52 @@ TEST(Q7orbitFormats, EveryColumnAndKeyIsTheQuantityItNames) {
     EXPECT_NEAR(std::strtod(csv["txtL"].c_str(), nullptr), std::strtod(csv["semi_latus_km"].c_str(), nullptr), 0.05)
         << launch;
   }
+}
+
+TEST(Q7orbitFormats, TheStandardElementsInJsonAreThoseOfTheSetsWritten) {
+  // One run writes the two-line set and the OMM and prints the same
+  // elements in its JSON: each key holds the field of its name, to the
+  // digits the files carry.
+  const std::string dir = ::testing::TempDir() + "q7formats_" + std::to_string(::getpid());
+  const std::string tle = dir + ".tle";
+  const std::string omm = dir + ".omm.xml";
+  std::remove(tle.c_str());
+  std::remove(omm.c_str());
+  const std::string json = q7orbit("--lat 20:30:00 --lon 100 --alt 400 --speed 8.9 --azimuth 100 --elevation 2 "
+                                   "--epoch 2021-09-14T04:05:00Z --json --tle " + tle + " --omm " + omm);
+  const size_t at = json.find("\"standard\":{");
+  ASSERT_NE(at, std::string::npos) << json;
+  const std::string standard = json.substr(at);
+  ASSERT_EQ(jsonText(standard, "epoch"), "2021-09-14T04:05:00.000Z");
+  for (const std::string& path : {tle, omm}) {
+    std::string text;
+    {
+      FILE* f = std::fopen(path.c_str(), "rb");
+      ASSERT_NE(f, nullptr) << path;
+      char buf[4096];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+      std::fclose(f);
+    }
+    const ElementSetFile read = readElementSets(text);
+    ASSERT_EQ(read.sets.size(), 1U) << path;
+    const MeanElements& m = read.sets[0];
+    // 2021-09-14 is JD 2459471.5; 04:05 is 14700 s into it.
+    EXPECT_EQ(m.epochJd, 2459471.5) << path;
+    EXPECT_NEAR(m.epochJdFraction, 14700.0 / 86400, 1e-8) << path;
+    struct Field {
+      const char* key;
+      double value;
+      double half;  // half the last digit of a two-line set
+    };
+    const Field fields[] = {{"inclination_deg", m.inclination, 5e-5},  {"raan_deg", m.raan, 5e-5},
+                            {"arg_perigee_deg", m.argPerigee, 5e-5},   {"mean_anomaly_deg", m.meanAnomaly, 5e-5},
+                            {"eccentricity", m.eccentricity, 5e-8},    {"mean_motion_rev_day", m.meanMotion, 5e-9}};
+    for (const Field& f : fields) {
+      EXPECT_NEAR(jsonNumber(standard, f.key), f.value, f.half * 1.0001) << path << " " << f.key;
+    }
+  }
+  std::remove(tle.c_str());
+  std::remove(omm.c_str());
 }
 
 }  // namespace
