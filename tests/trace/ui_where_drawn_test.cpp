@@ -2,11 +2,13 @@
 // axis or frame says, so a curve drawn upside down, mirrored or against the
 // wrong scale shows even though as much ink is used.
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
 
+#include "globe/frmVPoint.h"
 #include "platform/qt/PictureBox.h"
 #include "support/AppFixture.h"
 #include "trace/frmGraph.h"
@@ -120,6 +122,42 @@ TEST_F(WhereDrawnInFlight, TheTrackAndTheMarkersStandWhereTheirFramesSay) {
   EXPECT_NEAR(view.x(), s.view3d_c + s.sat_view_xyz[1] * s.view3d_scale, 0.51);
   EXPECT_NEAR(view.y(), s.view3d_c - s.sat_view_xyz[2] * s.view3d_scale, 0.51);
   EXPECT_EQ(pixel(t().pic3D->canvas(), view.x(), view.y()), 0xFF0000U) << "the flown track ends under the marker";
+}
+
+TEST_F(WhereDrawnInFlight, ThePreviewPutsTheLaunchSiteWhereAnOrthographicViewDoes) {
+  // The view point's preview of the globe, seen from far away above the
+  // view point: a point at latitude φ, longitude λ seen from φ0, λ0 lies
+  // R·cos φ·sin(λ − λ0) to the right of the centre and
+  // R·(cos φ0·sin φ − sin φ0·cos φ·cos(λ − λ0)) above it.
+  QTest::mouseClick(p().cmdConfirm, Qt::LeftButton);
+  ASSERT_TRUE(app.hasVPointWindow());
+  const SimState& s = app.state();
+  const double rad = M_PI / 180;
+  const double lat0 = s.view_lat * rad;
+  const double lon0 = app.vpointWindow().txtLongitude[0]->text().toDouble() * rad;
+  const double lat = 35 * rad;
+  const double dlon = 137 * rad - lon0;
+  const double r = s.earth_radius * s.vpoint_scale;
+  const double x = s.vpoint_c + r * std::cos(lat) * std::sin(dlon);
+  const double y = s.vpoint_c - r * (std::cos(lat0) * std::sin(lat) - std::sin(lat0) * std::cos(lat) * std::cos(dlon));
+  // The red circle's middle: the mean of its red pixels.
+  const QImage& img = app.vpointWindow().picVPoint->canvas();
+  double sx = 0, sy = 0;
+  int n = 0;
+  for (int py = 0; py < img.height(); ++py) {
+    for (int px = 0; px < img.width(); ++px) {
+      if ((img.pixel(px, py) & 0xFFFFFFU) == 0xFF0000U) {
+        sx += px;
+        sy += py;
+        ++n;
+      }
+    }
+  }
+  ASSERT_GT(n, 0) << "no launch site drawn";
+  EXPECT_NEAR(sx / n, x, 1.5) << "east of the view point is to the right";
+  EXPECT_NEAR(sy / n, y, 1.5) << "north is up";
+  EXPECT_GT(sx / n, s.vpoint_c);
+  EXPECT_LT(sy / n, s.vpoint_c);
 }
 
 }  // namespace
