@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "elements/elements.h"
-#include "elements/elementsets.h"
+#include "sky/elementsets.h"
 #include "elements/launch.h"
-#include "elements/sky.h"
-#include "elements/standard.h"
+#include "sky/sky.h"
+#include "sky/standard.h"
 #include "input/para_chk.h"
 #include "input/presets.h"
 #include "lesson/check.h"

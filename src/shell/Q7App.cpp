@@ -10,9 +10,9 @@
 
 #include "elements/elements.h"
 #include "elements/launch.h"
-#include "elements/sky.h"
+#include "sky/sky.h"
 #include "elements/stage2.h"
-#include "elements/standard.h"
+#include "sky/standard.h"
 #include "elements/tle.h"
 #include "globe/frmIndicators.h"
 #include "globe/frmVPoint.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/standard.h"
+#include "sky/standard.h"
 #include "globe/frmIndicators.h"
 #include "globe/frmVPoint.h"
 #include "globe/globe.h"

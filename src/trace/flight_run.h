@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "elements/launch.h"
-#include "elements/sgp4.h"
+#include "sky/sgp4.h"
 #include "elements/stage2.h"
 #include "platform/Dialogs.h"
 #include "state/SimState.h"

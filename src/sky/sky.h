@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "elements/elementsets.h"
-#include "elements/sgp4.h"
-#include "elements/standard.h"
+#include "sky/elementsets.h"
+#include "sky/sgp4.h"
+#include "sky/standard.h"
 #include "state/SimState.h"
 
 namespace q7 {

@@ -1,6 +1,6 @@
 // Real satellites beside the flight: the satellites window, its file, and
 // the marks on the trace window's map and 3D view.
-#include "elements/frmSatellites.h"
+#include "sky/frmSatellites.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "elements/elementsets.h"
-#include "elements/sgp4.h"
-#include "elements/standard.h"
+#include "sky/elementsets.h"
+#include "sky/sgp4.h"
+#include "sky/standard.h"
 #include "input/frmParameter2.h"
 #include "platform/Settings.h"
 #include "support/AppFixture.h"
