@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/elementsets.h"
+#include "sky/elementsets.h"
 #include "support/Shell.h"
 
 namespace q7 {

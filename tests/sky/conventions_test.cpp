@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "elements/elementsets.h"
-#include "elements/standard.h"
+#include "sky/elementsets.h"
+#include "sky/standard.h"
 
 namespace q7 {
 namespace {
