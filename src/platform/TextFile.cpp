@@ -321,6 +321,7 @@ FileError writeNewFile(const std::string& path, const std::string& bytes, bool& 
     size_t done = 0;
     while (ok && done < bytes.size()) {
       const ssize_t n = callWrite(calls, fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;  // a signal came first: write on
       ok = n > 0;
       if (ok) done += static_cast<size_t>(n);
     }

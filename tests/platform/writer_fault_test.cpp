@@ -168,6 +168,13 @@ TEST_F(WriterFault, ShortAndInterruptedWritesStillWriteEverything) {
   ASSERT_EQ(w.commit(), FileError::None);
   EXPECT_TRUE(read(target) == newBytes()) << "the file is not what was written";
   EXPECT_GT(calls, 40);
+  // A new file under a name of its own, the same.
+  calls = 0;
+  bool exists = true;
+  int err = -1;
+  const std::filesystem::path fresh = dir / "c.txt";
+  EXPECT_EQ(writeNewFile(fresh.string(), newBytes(), exists, err, c), FileError::None) << "errno " << err;
+  EXPECT_TRUE(read(fresh) == newBytes()) << "the new file is not what was written";
 }
 
 TEST_F(WriterFault, ANewFileWhoseFlushFailsLeavesNeitherItsNameNorATemporary) {
