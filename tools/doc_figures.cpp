@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "trace/flight.h"
+
 namespace q7::docs {
 
 namespace {
@@ -113,7 +115,7 @@ QImage elements() {
   p.setBrush(Qt::NoBrush);
   text(p, proj(235 * std::cos(200 * kDeg), 0, 235 * std::sin(200 * kDeg)) + QPointF(-10, 22), "赤道面", kEarth);
   // Orbit plane: inclined by i about the line of nodes, which is turned by Ω.
-  const double inc = 35 * kDeg, node = 50 * kDeg, omega = 60 * kDeg, nuSat = 80 * kDeg;
+  const double inc = 35 * kDeg, node = 50 * kDeg, omega = 60 * kDeg, nuSat = 110 * kDeg;
   const double e = 0.25, a = 175;
   const auto space = [&](double u, double r) {
     // Position in space of the point at argument of latitude u, distance r.
@@ -332,7 +334,7 @@ QImage elevation() {
 
 /// Cross-section of the coverage: R, r, α, h and the tangent.
 QImage coverage() {
-  QImage img = canvas(600, 330);
+  QImage img = canvas(600, 356);
   QPainter p(&img);
   setup(p);
   const QPointF o(190, 150);
@@ -357,7 +359,18 @@ QImage coverage() {
   p.drawLine(o, sat);
   p.drawLine(o, tan1);
   boxedText(p, (o + tan1) / 2 + QPointF(-26, 0), "R");
-  boxedText(p, o + QPointF(r * 0.62, 18), "r");
+  // r from the centre to the satellite, measured below the Earth so that it
+  // cannot be read as the height above the ground.
+  {
+    const double y = o.y() + R + 18;
+    p.setPen(QPen(kInk, 1, Qt::DotLine));
+    for (const QPointF& end : {o, sat}) p.drawLine(end + QPointF(0, 8), QPointF(end.x(), y + 6));
+    p.setPen(QPen(kInk, 1.2));
+    p.drawLine(QPointF(o.x(), y), QPointF(sat.x(), y));
+    arrowHead(p, QPointF(o.x(), y), M_PI, kInk, 6);
+    arrowHead(p, QPointF(sat.x(), y), 0, kInk, 6);
+    boxedText(p, QPointF((o.x() + sat.x()) / 2 - 50, y + 5), "r（地球の中心から衛星まで）");
+  }
   p.setPen(QPen(kNote, 1.5));
   p.drawArc(QRectF(o.x() - 28, o.y() - 28, 56, 56), 0, static_cast<int>(alpha * 180 / M_PI * 16));
   boxedText(p, o + QPointF(30 * std::cos(alpha / 2) + 2, -30 * std::sin(alpha / 2) + 2), "α", kNote);
@@ -379,8 +392,8 @@ QImage coverage() {
   arrowHead(p, subSat + QPointF(0, 34), 0, kAngle, 6);
   boxedText(p, (capBase + subSat) / 2 + QPointF(-4, 54), "h", kAngle);
   text(p, subSat + QPointF(6, 16), "衛星直下点", kInk);
-  text(p, QPointF(20, 290), "太い弧（緑）が球冠：この中から衛星が地平線より上に見える。", kInk);
-  text(p, QPointF(20, 312), "cos α = R / r。h は球冠の高さ（軸の上で、点線の弦から衛星直下点まで）で h = R(1 − R / r)", kInk);
+  text(p, QPointF(20, 318), "太い弧（緑）が球冠：この中から衛星が地平線より上に見える。", kInk);
+  text(p, QPointF(20, 340), "cos α = R / r。h は球冠の高さ（軸の上で、点線の弦から衛星直下点まで）で h = R(1 − R / r)", kInk);
   return img;
 }
 
@@ -559,13 +572,19 @@ QImage graphWithCurveNames(const QImage& graph) {
 QImage vectorsWithScales(const QImage& view2D) {
   const QSizeF size = logicalSize(view2D);
   const double scale = std::max(2.0, view2D.devicePixelRatio());
-  QImage img = canvas(std::max(static_cast<int>(size.width()), 470), static_cast<int>(size.height()) + 64, scale);
+  QImage img = canvas(std::max(static_cast<int>(size.width()), 540), static_cast<int>(size.height()) + 64, scale);
   QPainter p(&img);
   setup(p, 12);
   p.drawImage(QRectF(0, 0, size.width(), size.height()), view2D);
   const double y = size.height() + 16;
-  text(p, QPointF(4, y), "緑の矢印：速度（1 km/s あたり 6 ピクセル、軌道の向き）", kInk);
-  text(p, QPointF(4, y + 18), "赤紫の矢印：重力加速度（1 m/s² あたり 6 ピクセル、地球の中心の向き）", kInk);
+  // The scales the program draws with, so that the legend cannot drift from them.
+  const auto px = [](double v) { return QString::number(std::lround(v)); };
+  p.setPen(kInk);
+  p.drawText(QPointF(4, y), QString::fromUtf8("緑の矢印：速度、軌道の向き（対数目盛：1 km/s で %1、10 km/s で %2 ピクセル）")
+                                .arg(px(q7::velocityArrowPixels(1)), px(q7::velocityArrowPixels(10))));
+  p.drawText(QPointF(4, y + 18),
+             QString::fromUtf8("赤紫の矢印：重力加速度、地球の中心の向き（1 m/s² で %1、10 m/s² で %2 ピクセル）")
+                 .arg(px(q7::gravityArrowPixels(1e-3)), px(q7::gravityArrowPixels(1e-2))));
   text(p, QPointF(4, y + 36), "矢印の長さは距離の目盛り（1 ピクセル 約 614 km）とは関係ありません", kInk);
   return img;
 }
