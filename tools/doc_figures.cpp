@@ -113,9 +113,9 @@ QImage elements() {
   p.setBrush(QColor(0xEE, 0xF3, 0xFB));
   p.drawPath(eq);
   p.setBrush(Qt::NoBrush);
-  text(p, proj(235 * std::cos(200 * kDeg), 0, 235 * std::sin(200 * kDeg)) + QPointF(-10, 22), "赤道面", kEarth);
+  text(p, proj(235 * std::cos(265 * kDeg), 0, 235 * std::sin(265 * kDeg)) + QPointF(14, 4), "赤道面", kEarth);
   // Orbit plane: inclined by i about the line of nodes, which is turned by Ω.
-  const double inc = 35 * kDeg, node = 50 * kDeg, omega = 60 * kDeg, nuSat = 110 * kDeg;
+  const double inc = 35 * kDeg, node = 50 * kDeg, omega = 60 * kDeg, nuSat = 165 * kDeg;
   const double e = 0.25, a = 175;
   const auto space = [&](double u, double r) {
     // Position in space of the point at argument of latitude u, distance r.
@@ -487,84 +487,6 @@ QImage labelled(const QImage& picture, const std::vector<Label>& labels, int lef
       p.setBrush(Qt::NoBrush);
       p.drawText(textAt, l.text);
     }
-  }
-  return img;
-}
-
-QImage graphWithCurveNames(const QImage& graph) {
-  QImage img = graph.convertToFormat(QImage::Format_RGB32);
-  const double dpr = graph.devicePixelRatio();
-  img.setDevicePixelRatio(dpr);
-  struct Curve {
-    int panel;
-    QRgb colour;
-    const char* name;
-  };
-  // The curves of the panels, top to bottom, by their drawing colour.
-  const Curve curves[] = {{0, qRgb(0xD0, 0, 0), "高度（赤）"},   {0, qRgb(0, 0, 0xD0), "速度（青）"},
-                          {1, qRgb(0xD0, 0, 0), "運動（赤）"},   {1, qRgb(0, 0, 0xD0), "位置（青）"},
-                          {3, qRgb(0xD0, 0, 0), "エネルギー（赤）"}, {3, qRgb(0, 0, 0xD0), "角運動量（青）"}};
-  const int h = img.height();
-  const int w = img.width();
-  // Each panel's plot box is outlined in grey; the curves are looked for
-  // inside it only (the legend above it uses the same colours).
-  std::vector<QRect> boxes;
-  for (int k = 0; k < 4; ++k) {
-    // The box's top and bottom edges are the rows that are mostly its grey
-    // (antialiased letters hold a few grey pixels too).
-    QRect box;
-    for (int y = h * k / 4; y < h * (k + 1) / 4; ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-      int count = 0, first = -1, last = -1;
-      for (int x = 0; x < w; ++x) {
-        if ((row[x] & 0xFFFFFF) != 0xA0A0A0) continue;
-        ++count;
-        if (first < 0) first = x;
-        last = x;
-      }
-      if (count > w / 2) box |= QRect(first, y, last - first + 1, 1);
-    }
-    boxes.push_back(box.adjusted(static_cast<int>(dpr) + 1, static_cast<int>(dpr) + 1, -static_cast<int>(dpr) - 1,
-                                 -static_cast<int>(dpr) - 1));
-  }
-  QPainter p(&img);
-  setup(p, 12);
-  std::vector<QRectF> placed;
-  for (const Curve& c : curves) {
-    const QRect box = boxes[static_cast<size_t>(c.panel)];
-    if (box.isEmpty()) continue;
-    QPoint top(-1, h);
-    for (int y = box.top(); y <= box.bottom() && top.x() < 0; ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-      for (int x = box.left(); x <= box.right(); ++x) {
-        if ((row[x] & 0xFFFFFF) == (c.colour & 0xFFFFFF)) {
-          top = QPoint(x, y);
-          break;
-        }
-      }
-    }
-    if (top.x() < 0) continue;
-    const QPointF at(top.x() / dpr, top.y() / dpr);
-    const QString name = QString::fromUtf8(c.name);
-    const double width = p.fontMetrics().horizontalAdvance(name);
-    const double right = box.right() / dpr;
-    QPointF textAt = at + QPointF(8, 14);
-    if (textAt.x() + width > right) textAt.setX(at.x() - 8 - width);
-    // Below any name already placed there.
-    const auto rectAt = [&](QPointF q) { return QRectF(q.x() - 3, q.y() - 13, width + 6, 17); };
-    for (bool moved = true; moved;) {
-      moved = false;
-      for (const QRectF& r : placed) {
-        if (r.intersects(rectAt(textAt))) {
-          textAt.setY(r.bottom() + 14);
-          moved = true;
-        }
-      }
-    }
-    placed.push_back(rectAt(textAt));
-    p.setPen(QPen(Qt::black, 1));
-    p.drawLine(at, textAt + QPointF(textAt.x() < at.x() ? width : 0, -4));
-    boxedText(p, textAt, name, Qt::black);
   }
   return img;
 }
