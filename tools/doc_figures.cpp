@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "trace/flight.h"
+
 namespace q7::docs {
 
 namespace {
@@ -111,9 +113,9 @@ QImage elements() {
   p.setBrush(QColor(0xEE, 0xF3, 0xFB));
   p.drawPath(eq);
   p.setBrush(Qt::NoBrush);
-  text(p, proj(235 * std::cos(200 * kDeg), 0, 235 * std::sin(200 * kDeg)) + QPointF(-10, 22), "赤道面", kEarth);
+  text(p, proj(235 * std::cos(265 * kDeg), 0, 235 * std::sin(265 * kDeg)) + QPointF(14, 4), "赤道面", kEarth);
   // Orbit plane: inclined by i about the line of nodes, which is turned by Ω.
-  const double inc = 35 * kDeg, node = 50 * kDeg, omega = 60 * kDeg, nuSat = 80 * kDeg;
+  const double inc = 35 * kDeg, node = 50 * kDeg, omega = 60 * kDeg, nuSat = 165 * kDeg;
   const double e = 0.25, a = 175;
   const auto space = [&](double u, double r) {
     // Position in space of the point at argument of latitude u, distance r.
@@ -332,7 +334,7 @@ QImage elevation() {
 
 /// Cross-section of the coverage: R, r, α, h and the tangent.
 QImage coverage() {
-  QImage img = canvas(600, 330);
+  QImage img = canvas(600, 356);
   QPainter p(&img);
   setup(p);
   const QPointF o(190, 150);
@@ -357,7 +359,18 @@ QImage coverage() {
   p.drawLine(o, sat);
   p.drawLine(o, tan1);
   boxedText(p, (o + tan1) / 2 + QPointF(-26, 0), "R");
-  boxedText(p, o + QPointF(r * 0.62, 18), "r");
+  // r from the centre to the satellite, measured below the Earth so that it
+  // cannot be read as the height above the ground.
+  {
+    const double y = o.y() + R + 18;
+    p.setPen(QPen(kInk, 1, Qt::DotLine));
+    for (const QPointF& end : {o, sat}) p.drawLine(end + QPointF(0, 8), QPointF(end.x(), y + 6));
+    p.setPen(QPen(kInk, 1.2));
+    p.drawLine(QPointF(o.x(), y), QPointF(sat.x(), y));
+    arrowHead(p, QPointF(o.x(), y), M_PI, kInk, 6);
+    arrowHead(p, QPointF(sat.x(), y), 0, kInk, 6);
+    boxedText(p, QPointF((o.x() + sat.x()) / 2 - 50, y + 5), "r（地球の中心から衛星まで）");
+  }
   p.setPen(QPen(kNote, 1.5));
   p.drawArc(QRectF(o.x() - 28, o.y() - 28, 56, 56), 0, static_cast<int>(alpha * 180 / M_PI * 16));
   boxedText(p, o + QPointF(30 * std::cos(alpha / 2) + 2, -30 * std::sin(alpha / 2) + 2), "α", kNote);
@@ -379,8 +392,8 @@ QImage coverage() {
   arrowHead(p, subSat + QPointF(0, 34), 0, kAngle, 6);
   boxedText(p, (capBase + subSat) / 2 + QPointF(-4, 54), "h", kAngle);
   text(p, subSat + QPointF(6, 16), "衛星直下点", kInk);
-  text(p, QPointF(20, 290), "太い弧（緑）が球冠：この中から衛星が地平線より上に見える。", kInk);
-  text(p, QPointF(20, 312), "cos α = R / r。h は球冠の高さ（軸の上で、点線の弦から衛星直下点まで）で h = R(1 − R / r)", kInk);
+  text(p, QPointF(20, 318), "太い弧（緑）が球冠：この中から衛星が地平線より上に見える。", kInk);
+  text(p, QPointF(20, 340), "cos α = R / r。h は球冠の高さ（軸の上で、点線の弦から衛星直下点まで）で h = R(1 − R / r)", kInk);
   return img;
 }
 
@@ -478,94 +491,22 @@ QImage labelled(const QImage& picture, const std::vector<Label>& labels, int lef
   return img;
 }
 
-QImage graphWithCurveNames(const QImage& graph) {
-  QImage img = graph.convertToFormat(QImage::Format_RGB32);
-  const double dpr = graph.devicePixelRatio();
-  img.setDevicePixelRatio(dpr);
-  struct Curve {
-    int panel;
-    QRgb colour;
-    const char* name;
-  };
-  // The curves of the panels, top to bottom, by their drawing colour.
-  const Curve curves[] = {{0, qRgb(0xD0, 0, 0), "高度（赤）"},   {0, qRgb(0, 0, 0xD0), "速度（青）"},
-                          {1, qRgb(0xD0, 0, 0), "運動（赤）"},   {1, qRgb(0, 0, 0xD0), "位置（青）"},
-                          {3, qRgb(0xD0, 0, 0), "エネルギー（赤）"}, {3, qRgb(0, 0, 0xD0), "角運動量（青）"}};
-  const int h = img.height();
-  const int w = img.width();
-  // Each panel's plot box is outlined in grey; the curves are looked for
-  // inside it only (the legend above it uses the same colours).
-  std::vector<QRect> boxes;
-  for (int k = 0; k < 4; ++k) {
-    // The box's top and bottom edges are the rows that are mostly its grey
-    // (antialiased letters hold a few grey pixels too).
-    QRect box;
-    for (int y = h * k / 4; y < h * (k + 1) / 4; ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-      int count = 0, first = -1, last = -1;
-      for (int x = 0; x < w; ++x) {
-        if ((row[x] & 0xFFFFFF) != 0xA0A0A0) continue;
-        ++count;
-        if (first < 0) first = x;
-        last = x;
-      }
-      if (count > w / 2) box |= QRect(first, y, last - first + 1, 1);
-    }
-    boxes.push_back(box.adjusted(static_cast<int>(dpr) + 1, static_cast<int>(dpr) + 1, -static_cast<int>(dpr) - 1,
-                                 -static_cast<int>(dpr) - 1));
-  }
-  QPainter p(&img);
-  setup(p, 12);
-  std::vector<QRectF> placed;
-  for (const Curve& c : curves) {
-    const QRect box = boxes[static_cast<size_t>(c.panel)];
-    if (box.isEmpty()) continue;
-    QPoint top(-1, h);
-    for (int y = box.top(); y <= box.bottom() && top.x() < 0; ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-      for (int x = box.left(); x <= box.right(); ++x) {
-        if ((row[x] & 0xFFFFFF) == (c.colour & 0xFFFFFF)) {
-          top = QPoint(x, y);
-          break;
-        }
-      }
-    }
-    if (top.x() < 0) continue;
-    const QPointF at(top.x() / dpr, top.y() / dpr);
-    const QString name = QString::fromUtf8(c.name);
-    const double width = p.fontMetrics().horizontalAdvance(name);
-    const double right = box.right() / dpr;
-    QPointF textAt = at + QPointF(8, 14);
-    if (textAt.x() + width > right) textAt.setX(at.x() - 8 - width);
-    // Below any name already placed there.
-    const auto rectAt = [&](QPointF q) { return QRectF(q.x() - 3, q.y() - 13, width + 6, 17); };
-    for (bool moved = true; moved;) {
-      moved = false;
-      for (const QRectF& r : placed) {
-        if (r.intersects(rectAt(textAt))) {
-          textAt.setY(r.bottom() + 14);
-          moved = true;
-        }
-      }
-    }
-    placed.push_back(rectAt(textAt));
-    p.setPen(QPen(Qt::black, 1));
-    p.drawLine(at, textAt + QPointF(textAt.x() < at.x() ? width : 0, -4));
-    boxedText(p, textAt, name, Qt::black);
-  }
-  return img;
-}
-
 QImage vectorsWithScales(const QImage& view2D) {
   const QSizeF size = logicalSize(view2D);
   const double scale = std::max(2.0, view2D.devicePixelRatio());
-  QImage img = canvas(std::max(static_cast<int>(size.width()), 470), static_cast<int>(size.height()) + 64, scale);
+  QImage img = canvas(std::max(static_cast<int>(size.width()), 540), static_cast<int>(size.height()) + 64, scale);
   QPainter p(&img);
   setup(p, 12);
   p.drawImage(QRectF(0, 0, size.width(), size.height()), view2D);
   const double y = size.height() + 16;
-  text(p, QPointF(4, y), "緑の矢印：速度（1 km/s あたり 6 ピクセル、軌道の向き）", kInk);
-  text(p, QPointF(4, y + 18), "赤紫の矢印：重力加速度（1 m/s² あたり 6 ピクセル、地球の中心の向き）", kInk);
+  // The scales the program draws with, so that the legend cannot drift from them.
+  const auto px = [](double v) { return QString::number(std::lround(v)); };
+  p.setPen(kInk);
+  p.drawText(QPointF(4, y), QString::fromUtf8("緑の矢印：速度、軌道の向き（対数目盛：1 km/s で %1、10 km/s で %2 ピクセル）")
+                                .arg(px(q7::velocityArrowPixels(1)), px(q7::velocityArrowPixels(10))));
+  p.drawText(QPointF(4, y + 18),
+             QString::fromUtf8("赤紫の矢印：重力加速度、地球の中心の向き（1 m/s² で %1、10 m/s² で %2 ピクセル）")
+                 .arg(px(q7::gravityArrowPixels(1e-3)), px(q7::gravityArrowPixels(1e-2))));
   text(p, QPointF(4, y + 36), "矢印の長さは距離の目盛り（1 ピクセル 約 614 km）とは関係ありません", kInk);
   return img;
 }

@@ -33,10 +33,6 @@ struct Label {
 /// order of their points so that leader lines do not cross.
 QImage labelled(const QImage& picture, const std::vector<Label>& labels, int leftMargin, int rightMargin);
 
-/// The graph window with each curve named beside its highest point, so that
-/// curves of the same grey stay apart in black and white.
-QImage graphWithCurveNames(const QImage& graph);
-
 /// The 2D view with the scales of its arrows written below it.
 QImage vectorsWithScales(const QImage& view2D);
 

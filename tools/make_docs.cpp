@@ -12,7 +12,8 @@
 // print resolution; a code block never wraps (its font shrinks to fit the
 // column, and a line that cannot fit stops the build) and never splits over
 // two pages; a heading, a picture and a line ending in "：" stay on the page
-// of what follows them; a table repeats its header row on every page; the
+// of what follows them; a table row is never split, and a table repeats its
+// header row on every page; the
 // paragraph "[目次]" becomes a table of contents with page numbers.
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
@@ -197,7 +199,8 @@ QMap<QString, QImage> windowPictures(const QString& dataDir) {
   pics["vectors.png"] = q7::docs::vectorsWithScales(grabOf(t.pic2D));
   instruments.setVectors(false);
   instruments.showGraph();
-  pics["frmGraph.png"] = q7::docs::graphWithCurveNames(grabOf(instruments.graphWindow()));
+  // The window's own legends name the curves, told apart by line style in grey too.
+  pics["frmGraph.png"] = grabOf(instruments.graphWindow());
   instruments.graphWindow()->hide();
   t.chkRange->setChecked(true);
   t.tmrTrace_Timer();
@@ -334,6 +337,58 @@ int lastPage(QTextDocument& doc, const QTextBlock& b) {
 void relayout(QTextDocument& doc) {
   doc.markContentsDirty(0, doc.characterCount());
   doc.documentLayout()->documentSize();
+}
+
+/// Moves the first table row that runs over a page break to the next page:
+/// the table is cut before that row and goes on, its header rows repeated,
+/// as a table of its own that starts a page. A row is read whole. Returns
+/// whether a table was cut.
+bool keepTableRowsWhole(QTextDocument& doc) {
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table) continue;
+    const int header = table->format().headerRowCount();
+    for (int row = header; row < table->rows(); ++row) {
+      double top = kBody.height() * 1e6, bottom = 0;
+      for (int col = 0; col < table->columns(); ++col) {
+        const QTextTableCell cell = table->cellAt(row, col);
+        const QTextBlock first = cell.firstCursorPosition().block(), last = cell.lastCursorPosition().block();
+        const QTextLayout* l = last.layout();
+        if (!first.layout() || first.layout()->lineCount() == 0 || !l || l->lineCount() == 0) continue;
+        top = std::min(top, rectOf(doc, first).top() + first.layout()->lineAt(0).y());
+        const QTextLine end = l->lineAt(l->lineCount() - 1);
+        bottom = std::max(bottom, rectOf(doc, last).top() + end.y() + end.height());
+      }
+      if (bottom <= top || pageAt(top + 1) == pageAt(bottom - 1) || bottom - top > kBody.height() / 2) continue;
+      if (row == header) {
+        // The first row of the body: the whole table starts the next page.
+        if (table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
+        QTextTableFormat f = table->format();
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        table->setFormat(f);
+        return true;
+      }
+      const int moved = table->rows() - row;
+      QTextCursor after(&doc);
+      after.setPosition(table->lastPosition() + 1);
+      QTextTableFormat f = table->format();
+      f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      QTextTable* rest = after.insertTable(header + moved, table->columns(), f);
+      for (int r = 0; r < header + moved; ++r) {
+        for (int col = 0; col < table->columns(); ++col) {
+          const QTextTableCell from = table->cellAt(r < header ? r : row + r - header, col);
+          QTextCursor text = from.firstCursorPosition();
+          text.setPosition(from.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+          QTextCursor to = rest->cellAt(r, col).firstCursorPosition();
+          to.setBlockFormat(from.firstCursorPosition().blockFormat());
+          to.insertFragment(text.selection());
+        }
+      }
+      table->removeRows(row, moved);
+      return true;
+    }
+  }
+  return false;
 }
 
 struct TocEntry {
@@ -563,7 +618,7 @@ bool render(const QString& source, const QString& target, const QMap<QString, QI
   }
 
   // Pages: what must stay with the next block goes to a new page with it.
-  for (int pass = 0; pass < 40; ++pass) {
+  for (int pass = 0; pass < 200; ++pass) {
     fillToc(toc, doc);
     relayout(doc);
     bool moved = false;
@@ -583,6 +638,7 @@ bool render(const QString& source, const QString& target, const QMap<QString, QI
       QTextCursor(start).mergeBlockFormat(f);
       moved = true;
     }
+    if (!moved) moved = keepTableRowsWhole(doc);
     if (!moved) break;
   }
   fillToc(toc, doc);

@@ -85,11 +85,12 @@ Orbit fly(const Launch& l) {
 
 std::string hms(const ElementTexts& t) { return t.txtP[0] + " 時間 " + t.txtP[1] + " 分 " + t.txtP[2] + " 秒"; }
 
-/// T²/A³ in units of 10⁻⁵ s²/km³, from the values shown.
-std::string keplerRatio(const Orbit& o) {
+/// T²/R³ in units of 10⁻⁵ s²/km³ to the four figures the sheets ask for, as
+/// a student works it out: T as the window shows it, R as the sheet gives it
+/// or the window shows it.
+std::string keplerRatio(const Orbit& o, double R) {
   const double T = leadingNumber(o.texts.txtPeriod);
-  const double A = leadingNumber(o.texts.txtA);
-  return formatNumber(T * T / (A * A * A) * 1e5, "0.0000");
+  return formatNumber(T * T / (R * R * R) * 1e5, "0.000");
 }
 
 std::string kind(const Orbit& o) {
@@ -111,38 +112,49 @@ int main(int argc, char** argv) {
   md << "# ワークシートの解答\n\n"
         "この解答の数値は、ワークシートの条件をプログラム（パラメータ画面の OK と同じ計算）に入れて求め、"
         "画面に出るとおりの桁で書いたものです。プログラムを新しくするたびに、テストで計算し直して確かめています。"
-        "生徒の読み取りが最後の桁で少し違っても正解としてください。\n\n";
+        "生徒の読み取りが最後の桁で少し違っても正解としてください。"
+        "周期の時・分・秒は、画面の右の欄のとおり秒の端数を切り捨てたものです"
+        "（周期= を手で直すと、秒が 1 大きくなることがあります）。\n\n";
 
   // Sheet 1: launch speed and the size of the orbit.
   md << "## ワークシート 1　打上げの速さと軌道の大きさ\n\n"
         "種子島（北緯 30°24′、東経 130°58′）、高度 300 km、方位角 0（東）、仰角 0。\n\n"
-        "| 速さ v (km/s) | 遠距離= Q (km) | 長半径= A (km) | 周期= T (秒) | 周期（時・分・秒） | T²/A³（×10⁻⁵ s²/km³） |\n"
+        "| 速さ v (km/s) | 遠距離= Q (km) | 長半径= A (km) | 周期= T (秒) | 周期（時・分・秒） | T² ÷ A³（×10⁻⁵ s²/km³） |\n"
         "|---:|---:|---:|---:|---:|---:|\n";
   for (const char* v : {"7.8", "8.5", "9.5", "10.5"}) {
     const Orbit o = fly({"30:24:00", "130:58:00", "300", v, "0", "0", ""});
     md << "| " << v << " | " << o.texts.txtQ << " | " << o.texts.txtA << " | " << o.texts.txtPeriod << " | " << hms(o.texts)
-       << " | " << keplerRatio(o) << " |\n";
+       << " | " << keplerRatio(o, leadingNumber(o.texts.txtA)) << " |\n";
   }
   md << "\n考察の答え：速さを上げると遠地点距離も周期も大きくなり、7.8 km/s と 10.5 km/s では遠地点距離が"
-        "10 倍以上になります（速さは 1.35 倍）。T²/A³ はどの行でも同じ値で、4π²/GM = "
-     << formatNumber(4 * M_PI * M_PI / kGM * 1e5, "0.0000")
+        "10 倍以上になります（速さは 1.35 倍）。T² ÷ A³ はどの行でも同じ値で、4π² ÷ GM = "
+     << formatNumber(4 * M_PI * M_PI / kGM * 1e5, "0.000")
      << " × 10⁻⁵ s²/km³ に等しくなります（ケプラーの第三法則）。\n\n";
 
   // Sheet 2: Kepler's third law with circular orbits.
   md << "## ワークシート 2　ケプラーの第三法則\n\n"
         "緯度 0、経度 0、方位角 0、仰角 0。速さは √(GM / r)（GM = 398600.5 km³/s²、r = 6378 + 高度）を"
         "小数第3位まで入れたもの。\n\n"
-        "| 高度 (km) | r (km) | 速さ v (km/s) | 離心率= | 周期= T (秒) | 周期（時・分・秒） | T²/r³（×10⁻⁵ s²/km³） |\n"
+        "| 高度 (km) | r (km) | 速さ v (km/s) | 離心率= | 周期= T (秒) | 周期（時・分・秒） | T² ÷ r³（×10⁻⁵ s²/km³） |\n"
         "|---:|---:|---:|---:|---:|---:|---:|\n";
+  std::ostringstream semiMajor;  // the note's table: the same orbits by 長半径=
+  semiMajor << "| 高度 (km) | 長半径= A (km) | T² ÷ A³（×10⁻⁵ s²/km³） |\n|---:|---:|---:|\n";
   for (const double h : {300.0, 1000.0, 5000.0, 20000.0, 35786.0}) {
     const double r = 6378 + h;
     const std::string v = formatNumber(std::sqrt(kGM / r), "0.000");
     const Orbit o = fly({"0", "0", plainNumber(h), v, "0", "0", ""});
     md << "| " << plainNumber(h) << " | " << plainNumber(r) << " | " << v << " | " << o.texts.txtE << " | "
-       << o.texts.txtPeriod << " | " << hms(o.texts) << " | " << keplerRatio(o) << " |\n";
+       << o.texts.txtPeriod << " | " << hms(o.texts) << " | " << keplerRatio(o, r) << " |\n";
+    semiMajor << "| " << plainNumber(h) << " | " << o.texts.txtA << " | " << keplerRatio(o, leadingNumber(o.texts.txtA))
+              << " |\n";
   }
-  md << "\n考察の答え：どの高さでも T²/r³ は同じ値（4π²/GM）です。高さ 35786 km の円軌道の周期は約 23 時間 56 分で、"
-        "地球の1回転と同じになります（静止軌道）。離心率が 0 にならないのは、速さを小数第3位で丸めたためです。\n\n";
+  md << "\n考察の答え：T² ÷ r³ はどの高さでもほぼ同じ値で、4π² ÷ GM = "
+     << formatNumber(4 * M_PI * M_PI / kGM * 1e5, "0.000")
+     << " × 10⁻⁵ s²/km³ に近くなります（ケプラーの第三法則）。4 桁目が行ごとに少し違うのは、"
+        "速さを小数第3位で丸めたので軌道がわずかに楕円になり（離心率= が 0 でない）、"
+        "周期が r ではなく長半径で決まるからです。長半径= を読んで T² ÷ A³ を計算すると、どの行も同じ値になります（下の表）。"
+        "高さ 35786 km の円軌道の周期は約 23 時間 56 分で、地球の1回転と同じになります（静止軌道）。\n\n"
+     << semiMajor.str() << "\n";
 
   // Sheet 3: escape speed.
   md << "## ワークシート 3　脱出速度\n\n"
@@ -163,7 +175,9 @@ int main(int argc, char** argv) {
   }
   md << "\n予想の答え：v = √(2GM / r) = √(2 × 398600.5 / 6678) = " << formatNumber(std::sqrt(2 * kGM / 6678), "0.000")
      << " km/s。プログラムで離心率が 1 以上（双曲線）になる最も遅い速さ（0.001 km/s 刻み）は "
-     << formatNumber(hi / 1000.0, "0.000") << " km/s、その 0.001 km/s 下の " << formatNumber(lo / 1000.0, "0.000")
+     << formatNumber(hi / 1000.0, "0.000") << " km/s（「衛星軌道が双曲線です。」が出ます。離心率= は "
+     << fly({"0", "0", "300", formatNumber(hi / 1000.0, "0.000"), "0", "0", ""}).texts.txtE
+     << " と表示されますが、双曲線かどうかはメッセージで決まります）、その 0.001 km/s 下の " << formatNumber(lo / 1000.0, "0.000")
      << " km/s では離心率 " << fly({"0", "0", "300", formatNumber(lo / 1000.0, "0.000"), "0", "0", ""}).texts.txtE
      << " の楕円です。脱出速度は円軌道の速さ "
      << formatNumber(std::sqrt(kGM / 6678), "0.000") << " km/s の √2 倍です。\n\n";
@@ -187,15 +201,16 @@ int main(int argc, char** argv) {
         "|---|---|---|\n"
      << "| (1) r₁ の円軌道の速さ v₁ | 高度 300、速度 " << low.first.txtIV << " | 離心率= " << low.texts.txtE << "、周期= "
      << low.texts.txtPeriod << " 秒 |\n"
-     << "| (2) 遷移軌道の近地点の速さ v_p | 高度 300、遠点距離創出速度 42164 | 初速度= " << transfer.first.txtIV
-     << " km/s、離心率= " << transfer.texts.txtE << "、遠距離= " << transfer.texts.txtQ << " km、周期= "
+     << "| (2) 遷移軌道の近地点の速さ vₚ | 高度 300、遠点距離創出速度 42164 | 初速度= " << transfer.first.txtIV
+     << " km/s、長半径= " << transfer.texts.txtA << " km、離心率= " << transfer.texts.txtE << "、遠距離= " << transfer.texts.txtQ << " km、周期= "
      << transfer.texts.txtPeriod << " 秒（" << hms(transfer.texts) << "） |\n"
-     << "| (3) 遷移軌道の遠地点の速さ v_a = r₁ v_p / r₂ | 高度 35786、速度 " << vaText << " | 長半径= " << apogee.texts.txtA
-     << " km、離心率= " << apogee.texts.txtE << "（(2) と同じ軌道を遠地点から見たもの） |\n"
+     << "| (3) 遷移軌道の遠地点の速さ vₐ = r₁ vₚ / r₂ | 高度 35786、速度 " << vaText << " | 長半径= " << apogee.texts.txtA
+     << " km、離心率= " << apogee.texts.txtE << "、周期= " << apogee.texts.txtPeriod
+     << " 秒（(2) と同じ軌道を遠地点から見たもの。vₐ を小数第3位で丸めたので、最後の桁が少し違います） |\n"
      << "| (4) r₂ の円軌道の速さ v₂ | 高度 35786、速度 " << high.first.txtIV << " | 離心率= " << high.texts.txtE
      << "、周期= " << high.texts.txtPeriod << " 秒（" << hms(high.texts) << "） |\n\n"
-     << "1回目の加速 Δv₁ = v_p − v₁ = " << transfer.first.txtIV << " − " << low.first.txtIV << " = "
-     << formatNumber(vp - vc1, "0.000") << " km/s、2回目の加速 Δv₂ = v₂ − v_a = " << high.first.txtIV << " − " << vaText
+     << "1回目の加速 Δv₁ = vₚ − v₁ = " << transfer.first.txtIV << " − " << low.first.txtIV << " = "
+     << formatNumber(vp - vc1, "0.000") << " km/s、2回目の加速 Δv₂ = v₂ − vₐ = " << high.first.txtIV << " − " << vaText
      << " = " << formatNumber(vc2 - va, "0.000") << " km/s、合計 " << formatNumber(vp - vc1 + vc2 - va, "0.000")
      << " km/s。遷移にかかる時間は遷移軌道の周期の半分で "
      << formatNumber(leadingNumber(transfer.texts.txtPeriod) / 2, "0") << " 秒（約 "

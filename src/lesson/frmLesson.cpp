@@ -28,7 +28,7 @@ QLabel* wrapped(QWidget* parent, const char* name) {
 }
 
 std::string stageOK(int stage) {
-  return stage == 1 ? "パラメータ画面の OK " : "第" + std::to_string(stage) + "段の OK ";
+  return stage == 1 ? "パラメータ画面の OK " : "第二段の画面（第" + std::to_string(stage) + "段）の OK ";
 }
 }  // namespace
 

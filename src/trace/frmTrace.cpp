@@ -7,6 +7,7 @@
 #include "platform/qt/Fonts.h"
 #include "platform/qt/ScreenFit.h"
 #include "trace/frmSatView.h"
+#include "trace/viewNotes.h"
 #include "state/SurfaceSizes.h"
 
 namespace q7 {
@@ -164,8 +165,6 @@ frmTrace::frmTrace(TraceHost& app, QWidget* parent) : QDialog(parent), app_(app)
   lblArrows->setFont(designFont(kPGothic, 8.25, false));
   lblArrows->setText(u8("<span style='color:#008000'>━▶ 速度</span>　<span style='color:#FF00FF'>━▶ 重力</span>"));
   lblArrows->setToolTip(u8("緑の矢印は衛星の速度の向き、桃色の矢印は地球の重力（衛星を引く力）の向き"));
-  lblArrows->adjustSize();
-  lblArrows->move(PictureBox::kBorder + 2, pic2D->height() - PictureBox::kBorder - 2 - lblArrows->height());
   lblArrows->hide();
   lblWarp = new QLabel(pic2D);
   lblWarp->setObjectName("lblWarp");
@@ -185,10 +184,8 @@ frmTrace::frmTrace(TraceHost& app, QWidget* parent) : QDialog(parent), app_(app)
   arrowScale_->setObjectName("lblArrowScale");
   arrowScale_->setFont(designFont(kPGothic, 8, false));
   arrowScale_->setWordWrap(true);
-  arrowScale_->setFixedWidth(kPic2D.width - 2 * PictureBox::kBorder - 4);
-  arrowScale_->adjustSize();
-  arrowScale_->move(PictureBox::kBorder + 2, kPic2D.height + PictureBox::kBorder - arrowScale_->height() - 2);
   arrowScale_->hide();
+  placeViewNotes();
 
   // Running values (red) and the values of the orbit (blue).
   const auto row = [](int top) { return top; };
@@ -336,10 +333,19 @@ void frmTrace::showWarp(int factor) {
   const QString text = QString::fromUtf8("時間×%1").arg(factor);
   setWindowTitle(warped ? "Q7 SAT (orbit) " + text : QString("Q7 SAT (orbit)"));
   lblWarp->setText(text);
-  lblWarp->adjustSize();
-  lblWarp->move(pic2D->width() - PictureBox::kBorder - 2 - lblWarp->width(),
-                pic2D->height() - PictureBox::kBorder - 2 - lblWarp->height());
+  placeViewNotes();
   lblWarp->setVisible(warped);
+}
+
+void frmTrace::placeViewNotes() {
+  const auto size = [](const QLabel* l) { return NoteSize{l->sizeHint().width(), l->sizeHint().height()}; };
+  const NoteBox inner{PictureBox::kBorder, PictureBox::kBorder, kPic2D.width, kPic2D.height};
+  const View2DNotes notes = view2DNotes(inner, size(lblArrows), size(lblWarp),
+                                        arrowScale_->heightForWidth(scaleNoteWidth(inner.width)));
+  for (const auto& [label, box] : {std::pair{lblArrows, notes.legend}, std::pair{lblWarp, notes.warp},
+                                   std::pair{arrowScale_, notes.scale}}) {
+    label->setGeometry(box.x, box.y, box.width, box.height);
+  }
 }
 
 void frmTrace::showValue(QLineEdit* box, const std::string& text) {

@@ -142,6 +142,9 @@ class frmTrace : public QDialog {
 
  private:
   void setOptionColour(int index, QColor colour);
+  /// Lays the legend, the arrows' scale and the warp out over the 2D view
+  /// in their present fonts and texts, none over another.
+  void placeViewNotes();
   /// Shaft and head strokes of the velocity (0–2) and gravity (3–5) arrows.
   std::array<LineItem*, 6> arrows_{};
   QLabel* arrowScale_ = nullptr;  ///< the arrows' scale, said on the view while they show

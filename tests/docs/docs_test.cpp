@@ -4,6 +4,7 @@
 // program can show.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -181,5 +182,139 @@ TEST(PrintedDocuments, TheMessageTableNamesEveryMessage) {
   EXPECT_GT(checked, 20);
 }
 
+
+/// The table rows of `columns` cells in one worksheet's section ("## ワークシート
+/// N") of a Markdown file: trimmed cells, the header and rule rows left out.
+std::vector<std::vector<std::string>> sheetRows(const std::string& md, int sheet, size_t columns) {
+  const std::string heading = "## ワークシート " + std::to_string(sheet);
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(md);
+  bool inside = false, header = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("## ", 0) == 0) inside = line.rfind(heading, 0) == 0;
+    if (!inside) continue;
+    if (line.rfind("|", 0) != 0) {
+      header = true;  // the next table row is a header
+      continue;
+    }
+    if (header || line.find("---") != std::string::npos) {
+      header = false;
+      continue;
+    }
+    std::vector<std::string> cells;
+    std::istringstream row(line.substr(1));
+    for (std::string cell; std::getline(row, cell, '|');) {
+      const size_t a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
+      cells.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
+    }
+    if (cells.size() == columns) rows.push_back(cells);
+  }
+  return rows;
+}
+
+std::string fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+/// Checks a key's "H 時間 M 分 S 秒" against a period shown to 0.1 s: the
+/// window cuts the seconds down from the period before it is rounded, so the
+/// whole seconds are those of a time within 0.05 s of the one shown (90826.0
+/// shown may be 25:13:45, where a hand conversion gives :46, as the key says).
+void expectHoursMinutesSeconds(const std::string& text, double shown) {
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(text, m, std::regex(R"((\d+) 時間 (\d+) 分 (\d+) 秒)"))) << text;
+  const long h = std::stol(m[1]), min = std::stol(m[2]), sec = std::stol(m[3]);
+  EXPECT_LT(min, 60) << text;
+  EXPECT_LT(sec, 60) << text;
+  const long total = h * 3600 + min * 60 + sec;
+  EXPECT_GE(total, static_cast<long>(std::floor(shown - 0.05))) << text << " for " << shown;
+  EXPECT_LE(total, static_cast<long>(std::floor(shown + 0.05))) << text << " for " << shown;
+}
+
+double number(const std::string& text, const std::string& after) {
+  const size_t at = text.find(after);
+  EXPECT_NE(at, std::string::npos) << after;
+  return at == std::string::npos ? NAN : std::stod(text.substr(at + after.size()));
+}
+
+TEST(Worksheets, TheKeysHoldWhatAStudentFollowingTheSheetsWorksOut) {
+  // Every worked number in the keys, done again the way the sheets ask: the
+  // given values from the sheet, the read ones from the key's screen values,
+  // the arithmetic by hand (GM = 398600.5 km³/s², as the sheets print it).
+  const std::string sheets = readFile(fs::path(Q7_SOURCE_DIR) / "docs/worksheets.md");
+  const std::string keys = readFile(fs::path(Q7_SOURCE_DIR) / "docs/worksheet_keys.md");
+  constexpr double kGM = 398600.5;
+  const auto cube = [](double x) { return x * x * x; };
+
+  // The key says that its seconds are cut down, as the window shows them.
+  EXPECT_NE(keys.find("秒の端数を切り捨てた"), std::string::npos);
+
+  // Sheet 1: T² ÷ A³ from 長半径= and 周期= as read, to four figures.
+  const auto key1 = sheetRows(keys, 1, 6);
+  const auto sheet1 = sheetRows(sheets, 1, 5);
+  ASSERT_EQ(key1.size(), 4U);
+  for (size_t i = 0; i < key1.size(); ++i) {
+    const std::vector<std::string>& k = key1[i];
+    EXPECT_EQ(k[0], sheet1.at(i).at(0)) << "the sheet's speed";
+    const double A = std::stod(k[2]), T = std::stod(k[3]);
+    expectHoursMinutesSeconds(k[4], T);
+    EXPECT_EQ(k[5], fixed(T * T / cube(A) * 1e5, 3)) << k[0];
+  }
+
+  // Sheet 2: the speed from the sheet's r, T² ÷ r³ from the sheet's r and
+  // 周期= as read (the fourth figure moves: the orbit is not quite a circle),
+  // T² ÷ A³ from 長半径= as the note.
+  const auto key2 = sheetRows(keys, 2, 7);
+  const auto sheet2 = sheetRows(sheets, 2, 6);
+  ASSERT_EQ(key2.size(), 5U);
+  ASSERT_EQ(sheet2.size(), 5U);
+  for (size_t i = 0; i < key2.size(); ++i) {
+    const std::vector<std::string>& k = key2[i];
+    EXPECT_EQ(k[0], sheet2[i][0]) << "the sheet's altitude";
+    EXPECT_EQ(k[1], sheet2[i][1]) << "the sheet's r";
+    const double r = std::stod(sheet2[i][1]);
+    EXPECT_EQ(r, 6378 + std::stod(sheet2[i][0]));
+    EXPECT_EQ(k[2], fixed(std::sqrt(kGM / r), 3)) << k[0];
+    const double T = std::stod(k[4]);
+    expectHoursMinutesSeconds(k[5], T);
+    EXPECT_EQ(k[6], fixed(T * T / cube(r) * 1e5, 3)) << k[0];
+  }
+  const auto note2 = sheetRows(keys, 2, 3);
+  ASSERT_EQ(note2.size(), 5U);
+  for (size_t i = 0; i < note2.size(); ++i) {
+    EXPECT_EQ(note2[i][0], key2[i][0]);
+    const double T = std::stod(key2[i][4]);
+    EXPECT_EQ(note2[i][2], fixed(T * T / cube(std::stod(note2[i][1])) * 1e5, 3)) << note2[i][0];
+  }
+  // 300 km by hand: 5431.3² / 6678³ = 9.9053 × 10⁻⁵, so 9.905, not 4π²/GM = 9.904.
+  EXPECT_EQ(key2[0][6], "9.905");
+
+  // Sheet 3: the sheet's speeds, and the escape speed from ½v² = GM / r.
+  const auto key3 = sheetRows(keys, 3, 6);
+  const auto sheet3 = sheetRows(sheets, 3, 5);
+  ASSERT_EQ(key3.size(), 5U);
+  for (size_t i = 0; i < key3.size(); ++i) EXPECT_EQ(key3[i][0], sheet3.at(i).at(0));
+  EXPECT_NE(keys.find("√(2 × 398600.5 / 6678) = " + fixed(std::sqrt(2 * kGM / 6678), 3) + " km/s"), std::string::npos);
+
+  // Sheet 4: vₐ from r₁ vₚ = r₂ vₐ, the two burns, half the transfer period.
+  const auto key4 = sheetRows(keys, 4, 3);
+  ASSERT_EQ(key4.size(), 4U);
+  const double v1 = number(key4[0][1], "速度 "), vp = number(key4[1][2], "初速度= ");
+  const double va = number(key4[2][1], "速度 "), v2 = number(key4[3][1], "速度 ");
+  EXPECT_EQ(fixed(va, 3), fixed(vp * 6678 / 42164, 3));
+  EXPECT_EQ(fixed(v1, 3), fixed(std::sqrt(kGM / 6678), 3));
+  EXPECT_EQ(fixed(v2, 3), fixed(std::sqrt(kGM / 42164), 3));
+  const double transferT = number(key4[1][2], "周期= ");
+  std::smatch hms;
+  ASSERT_TRUE(std::regex_search(key4[1][2], hms, std::regex("（(\\d+ 時間 \\d+ 分 \\d+ 秒)）")));
+  expectHoursMinutesSeconds(hms[1], transferT);
+  EXPECT_NE(keys.find(" = " + fixed(vp - v1, 3) + " km/s、2回目"), std::string::npos);
+  EXPECT_NE(keys.find(" = " + fixed(v2 - va, 3) + " km/s、合計 " + fixed(vp - v1 + v2 - va, 3)), std::string::npos);
+  EXPECT_NE(keys.find("周期の半分で " + fixed(transferT / 2, 0) + " 秒"), std::string::npos);
+  // The sheet asks to read 長半径= where step 3 compares it.
+  EXPECT_NE(sheets.find("「長半径=」「離心率=」「周期=」も読みます"), std::string::npos);
+}
 }  // namespace
 }  // namespace q7

@@ -224,7 +224,7 @@ TEST_F(Lessons, TheHohmannLessonSaysHowToGoOnAfterAnEarlyBurn) {
   app.parameter2Window().chkCircle->click();
   app.parameter2Window().cmdOK->click();
   EXPECT_EQ(result(), "");
-  EXPECT_EQ(status().rfind("予想を決める前に第3段の OK が押されたので、この飛行では確かめられません。", 0), 0U)
+  EXPECT_EQ(status().rfind("予想を決める前に第二段の画面（第3段）の OK が押されたので、この飛行では確かめられません。", 0), 0U)
       << status();
   ASSERT_TRUE(w().cmdRestart->isVisibleTo(&w()));
   w().cmdRestart->click();

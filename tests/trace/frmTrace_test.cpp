@@ -10,6 +10,7 @@
 #include "input/frmParameter2.h"
 #include "support/AppFixture.h"
 #include "platform/NumberText.h"
+#include "state/SurfaceSizes.h"
 #include "trace/frmSatView.h"
 
 namespace q7 {
@@ -531,6 +532,43 @@ TEST_F(Flight, EscapeFliesOutOfSight) {
   EXPECT_FALSE(app.satViewWindow().shaMH->isVisible());
   EXPECT_EQ(countColour(app.satViewWindow().picSatView->canvas(), 0xFFFFFF), 0);  // no coverage circle
   EXPECT_GT(app.satViewWindow().lblSatAltitude->text().size(), 10);
+}
+
+TEST_F(Flight, TheArrowNotesNeverCoverEachOtherInEitherFontAtEitherScale) {
+  // The legend, the wrapped scale sentence and the time warp, measured by
+  // the window in each face the design fonts map to, at the design size and
+  // half as large again (a projector's ui_scale 1.5 draws no larger in
+  // logical pixels; this is the harder case).
+  launch();
+  QLabel* legend = t().pic2D->findChild<QLabel*>("lblArrows");
+  QLabel* scale = t().pic2D->findChild<QLabel*>("lblArrowScale");
+  QLabel* warp = t().pic2D->findChild<QLabel*>("lblWarp");
+  ASSERT_TRUE(legend && scale && warp);
+  const QRect inner(PictureBox::kBorder, PictureBox::kBorder, kPic2D.width, kPic2D.height);
+  for (const char* family : {"IPAPGothic", "Noto Sans CJK JP"}) {
+    for (const double zoom : {1.0, 1.5}) {
+      const std::string what = std::string(family) + " ×" + std::to_string(zoom);
+      for (QLabel* l : {legend, scale, warp}) {
+        QFont f(family);
+        f.setPointSizeF((l == warp ? 9 : l == legend ? 8.25 : 8) * zoom);
+        f.setBold(l == warp);
+        l->setFont(f);
+      }
+      t().showWarp(200);
+      const QRect a = legend->geometry(), b = scale->geometry(), c = warp->geometry();
+      EXPECT_FALSE(a.intersects(b)) << what;
+      EXPECT_FALSE(a.intersects(c)) << what;
+      EXPECT_FALSE(b.intersects(c)) << what;
+      for (QLabel* l : {legend, scale, warp}) {
+        EXPECT_TRUE(inner.contains(l->geometry())) << what << " " << l->objectName().toStdString();
+      }
+      // Each shows its whole text: the sentence all its lines, the others their width.
+      EXPECT_GE(b.height(), scale->heightForWidth(b.width())) << what;
+      EXPECT_GE(a.width(), legend->sizeHint().width()) << what;
+      EXPECT_GE(c.width(), warp->sizeHint().width()) << what;
+      EXPECT_GE(QFontMetrics(scale->font()).horizontalAdvance(scale->text()), b.width()) << what << ": wraps";
+    }
+  }
 }
 
 TEST_F(Flight, LooksRightAfterSomeTicks) {
