@@ -571,12 +571,19 @@ void Q7App::placeNewWindow(QWidget& window, double minScale, bool acrossFlights)
   const QSize size = minScale < 1 ? design.toSize() : window.size();
   const int w = size.width() + dec.width();
   const int h = size.height() + dec.height();
-  // A list may narrow further, down to its first columns.
+  // A list may narrow further, down to its first columns; a window the user
+  // may resize never below its least size.
   int minW = static_cast<int>(w * minScale);
+  int minH = static_cast<int>(h * minScale);
   if (const QVariant narrowest = window.property("q7narrowest"); narrowest.isValid() && minScale < 1) {
     minW = std::min(minW, narrowest.toInt() + dec.width());
   }
-  const ScreenRect r = placeWindow(desk, w, h, minW, static_cast<int>(h * minScale));
+  if (window.minimumSize() != window.maximumSize()) {
+    const QSize least = window.minimumSize();
+    minW = std::min(w, std::max(minW, least.width() + dec.width()));
+    minH = std::min(h, std::max(minH, least.height() + dec.height()));
+  }
+  const ScreenRect r = placeWindow(desk, w, h, minW, minH);
   if (minScale < 1) {
     // A window the user may resize stays resizable; a fixed one keeps fixed.
     const QSize placed(r.w - dec.width(), r.h - dec.height());
