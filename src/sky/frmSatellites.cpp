@@ -1,4 +1,4 @@
-#include "elements/frmSatellites.h"
+#include "sky/frmSatellites.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
