@@ -24,6 +24,7 @@
 #include "lesson/results.h"
 #include "platform/CsvText.h"
 #include "platform/NumberText.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 #include "state/helpers.h"
 #include "state/init.h"
@@ -61,7 +62,7 @@ const char* const kHelpJa =
     "                    位置なしでエラーコードの行）\n"
     "  --minutes 開始:終了:間隔  --propagate の時刻（分、既定 0:1440:120）\n"
     "  --track 秒        プログラムと同じ数値積分で飛行し、1更新（7.18 秒）ごとに\n"
-    "                    時間、緯度、経度、高度、速度を CSV で出力\n"
+    "                    時間、緯度、経度、高度、速度を CSV で出力（7180000 秒まで）\n"
     "  --help            この説明\n"
     "\n"
     "先生向け（最初のオプションとして）:\n"
@@ -118,6 +119,12 @@ struct Options {
   std::string batch, tle, omm, epoch, propagate, minutes, name, number;
   std::optional<double> track;
 };
+
+/// A batch file holds many presets, but never more than this.
+constexpr size_t kBatchMaxBytes = 16u << 20;
+/// --track prints at most as many rows as --propagate (one a 7.18-s tick).
+constexpr long kTrackMaxRows = 1000000;
+constexpr double kTrackMaxSeconds = static_cast<double>(kTrackMaxRows) * 7.18;
 
 int fail(const std::string& message) {
   std::cerr << message << "\n";
@@ -185,7 +192,26 @@ std::array<std::string, 3> dms(const std::string& text) {
   return parts;
 }
 
-std::string jsonString(const std::string& s) {
+/// A text as a JSON string. Bytes that are not UTF-8 (a preset name saved
+/// by a Windows editor) are read as CP932 where they are that, else each
+/// becomes U+FFFD, so that the output stays JSON.
+std::string jsonString(const std::string& text) {
+  std::string s = text;
+  size_t badLine = 0;
+  if (!validUtf8(s)) {
+    if (auto converted = toUtf8(s, badLine)) {
+      s = std::move(*converted);
+    } else {
+      std::string fixed;
+      size_t at = 0;
+      while (!validUtf8(s, &at)) {
+        fixed.append(s, 0, at);
+        fixed += "\xEF\xBF\xBD";
+        s.erase(0, at + 1);
+      }
+      s = fixed + s;
+    }
+  }
   std::string out = "\"";
   for (char c : s) {
     if (c == '"' || c == '\\') out += '\\';
@@ -416,6 +442,10 @@ static int run(int argc, char** argv) {
       if (!isNumeric(value) || !(leadingNumber(value) >= 0) || !std::isfinite(leadingNumber(value))) {
         return fail("時間(--track)が不正です。");
       }
+      if (leadingNumber(value) > kTrackMaxSeconds) {
+        return fail("時間(--track)が不正です。" + plainNumber(kTrackMaxSeconds) + " 秒（" +
+                    std::to_string(kTrackMaxRows) + " 行）までです。");
+      }
       o.track = leadingNumber(value);
     }
   }
@@ -490,7 +520,7 @@ static int run(int argc, char** argv) {
   if (o.elevation) entries.elevation = *o.elevation;
 
   if (!o.batch.empty()) {
-    FieldReader reader(o.batch);
+    FieldReader reader(o.batch, kBatchMaxBytes);
     if (reader.error() != FileError::None) {
       return fail(o.batch + " を読めません。(" + std::to_string(errorNumber(reader.error())) + ": " +
                   describe(reader.error()) + ")");
@@ -498,6 +528,7 @@ static int run(int argc, char** argv) {
     if (o.csv) std::cout << kCsvHeader << "\n";
     if (o.json) std::cout << "[";
     int status = 0;
+    int presets = 0;
     bool first = true;
     // The program lists 30 presets at a time; the batch reads on to the end.
     while (!reader.atEnd()) {
@@ -520,8 +551,13 @@ static int run(int argc, char** argv) {
         }
         first = false;
       }
+      presets += base.preset_count;
     }
     if (o.json) std::cout << "\n]\n";
+    if (presets == 0) {
+      std::cerr << o.batch << " にプリセットがありません。\n";
+      return 1;
+    }
     return status;
   }
 

@@ -29,12 +29,17 @@ struct Segment {
 
 enum class GlobeLoad { Loaded, Empty, Refused };
 
+/// The largest model file read: 20 000 vertices and 20 000 faces of short
+/// numbers stay well below it.
+inline constexpr size_t kGlobeMaxBytes = 4u << 20;
+
 /// Reads the model file into the globe tables. A file at its end at once is
 /// Empty (nothing read). A malformed file (a field that is not a number, a
 /// count outside 0..20000, a corner count other than 3 or 4, a vertex number
 /// outside 0..N−1, a file that ends early) is Refused, with the reason in
 /// `problem`, and the tables are left empty. A file that cannot be opened
-/// throws RuntimeError with error 53, 70 or 75.
+/// throws RuntimeError with error 53, 70 or 75 (75 also for a folder, a pipe,
+/// a device or a file over kGlobeMaxBytes, refused without reading it).
 GlobeLoad loadGlobe(SimState& s, const std::string& path, std::string& problem);
 /// The same from a reader already open.
 GlobeLoad loadGlobe(SimState& s, FieldReader& reader, std::string& problem);

@@ -47,6 +47,8 @@ std::string openFailureText(FileError e, const std::string& path) {
   switch (e) {
     case FileError::NotFound: return "ファイルが見つかりません。(" + path + ")";
     case FileError::PermissionDenied: return "書き込みできません。(" + path + ")";
+    case FileError::NotRegularFile: return "通常のファイルではありません。(" + path + ")";
+    case FileError::TooLarge: return "ファイルが大きすぎます。(" + path + ")";
     default: return "パス/ファイル アクセス エラーです。(" + path + ")";
   }
 }
@@ -54,7 +56,7 @@ std::string openFailureText(FileError e, const std::string& path) {
 }  // namespace
 
 GlobeLoad loadGlobe(SimState& s, const std::string& path, std::string& problem) {
-  FieldReader r(path);
+  FieldReader r(path, kGlobeMaxBytes);
   if (r.error() != FileError::None) throw RuntimeError(errorNumber(r.error()), openFailureText(r.error(), path));
   return loadGlobe(s, r, problem);
 }

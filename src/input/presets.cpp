@@ -11,7 +11,7 @@
 namespace q7 {
 
 void readPresets(SimState& s, const std::string& path) {
-  FieldReader r(path);
+  FieldReader r(path, kPresetsMaxBytes);
   readPresets(s, r);
 }
 
@@ -68,13 +68,12 @@ std::string launchPresetRow(const std::string& name, const SimState& s, const Pa
 }
 
 std::string presetUpdateNotice(const std::string& presetsPath) {
-  constexpr size_t kMaxBytes = 1 << 20;
   const auto slash = presetsPath.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "" : presetsPath.substr(0, slash + 1);
   std::string shipped;
   std::string used;
-  if (readBytes(folder + "orbit_pa.shipped.csv", shipped, kMaxBytes) != FileError::None) return {};
-  const bool readable = readBytes(presetsPath, used, kMaxBytes) == FileError::None;
+  if (readBytes(folder + "orbit_pa.shipped.csv", shipped, kPresetsMaxBytes) != FileError::None) return {};
+  const bool readable = readBytes(presetsPath, used, kPresetsMaxBytes) == FileError::None;
   if (readable && used == shipped) return {};
   // What an interrupted copy leaves: nothing, NUL bytes, or the shipped file
   // cut off within a line. No teacher saves that.

@@ -8,10 +8,13 @@
 namespace q7 {
 
 inline constexpr int kMaxPresets = 30;
+/// The largest presets file read (thirty presets take a few kilobytes).
+inline constexpr size_t kPresetsMaxBytes = 1 << 20;
 
 /// Reads the presets file into `presets` (rows 1..30, 11 texts each, kept as
 /// read), skipping presets with an empty name, and sets preset_count. A file
-/// that is missing or cannot be read counts as one without presets. A last
+/// that is missing or cannot be read (a folder, a pipe, a file over
+/// kPresetsMaxBytes) counts as one without presets. A last
 /// preset cut short gets empty fields for what is missing.
 void readPresets(SimState& s, const std::string& path);
 /// The same from a reader already open.

@@ -579,7 +579,10 @@ void frmLesson::cmdSaveAs_Click() {
   if (unsaved_.empty()) return;
   const std::string name = resultsFileName(app_.clock().now());
   const std::string folder = resultsFolder_.empty() ? QDir::currentPath().toStdString() : resultsFolder_;
-  const std::string chosen = app_.dialogs().saveFileName(folder + "/" + name, "結果の保存", "CSV (*.csv)");
+  // A save never replaces another: a name already taken gets a number, and
+  // the box says so instead of asking whether to overwrite.
+  const std::string chosen = app_.dialogs().newFileName(
+      folder + "/" + name, "結果の保存（同じ名前のファイルがあれば、名前に番号を付けて保存します）", "CSV (*.csv)");
   if (chosen.empty()) return;
   const size_t slash = chosen.find_last_of('/');
   std::string file = slash == std::string::npos ? chosen : chosen.substr(slash + 1);

@@ -22,6 +22,12 @@ class Dialogs {
   /// Cancel.
   virtual std::string saveFileName(const std::string& proposed, const std::string& title,
                                    const std::string& filter) = 0;
+  /// A save-file box for a file that never replaces another (the caller
+  /// picks a new name beside one that exists): the box asks nothing about
+  /// overwriting. The path chosen, "" on Cancel.
+  virtual std::string newFileName(const std::string& proposed, const std::string& title, const std::string& filter) {
+    return saveFileName(proposed, title, filter);
+  }
   virtual void beep() = 0;
   /// An open-file box for several files in `folder`; the paths chosen, none
   /// on Cancel.

@@ -10,14 +10,16 @@ enum class FileError : int {
   PermissionDenied = 70,  ///< "permission denied"
   AccessError = 75,       ///< any other failure to open, read or write
   ReadOnlyFileSystem = 1070,  ///< shown as 70, said as such
-  NotRegularFile = 1075,      ///< a device, folder or pipe where a file was to be written; shown as 75
+  NotRegularFile = 1075,      ///< a device, folder or pipe where a file was to be read or written; shown as 75
+  TooLarge = 1175,            ///< a file over the reader's size limit; shown as 75
 };
 
 /// The error number to show to the user for a failure.
 constexpr int errorNumber(FileError e) {
   switch (e) {
     case FileError::ReadOnlyFileSystem: return 70;
-    case FileError::NotRegularFile: return 75;
+    case FileError::NotRegularFile:
+    case FileError::TooLarge: return 75;
     default: return static_cast<int>(e);
   }
 }

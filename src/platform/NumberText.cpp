@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -76,7 +77,8 @@ void roundDecimal(Decimal& d, size_t decimals) {
 
 bool isPlaceholder(char c) { return c == '#' || c == '0' || c == '.'; }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+/// A pasted spreadsheet cell brings its tab or line end along.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
@@ -288,6 +290,40 @@ std::vector<std::string> shorterNumberTexts(std::string_view text) {
     add(std::move(t));
   }
   return out;
+}
+
+}  // namespace q7
+
+namespace q7 {
+
+std::string numberTextHint(std::string_view text) {
+  if (isNumeric(text)) return {};
+  std::string half = toHalfWidthNumber(text);
+  while (!half.empty() && isBlank(half.back())) half.pop_back();
+  const std::string_view s = skipBlanks(half);
+  if (s.empty()) return {};
+  // "7,8" or "7、8": a decimal comma, as on a European or Japanese keyboard.
+  for (const std::string_view comma : {std::string_view(","), std::string_view("、"), std::string_view("，")}) {
+    const auto at = s.find(comma);
+    if (at == std::string_view::npos) continue;
+    std::string dotted(s);
+    dotted.replace(at, comma.size(), ".");
+    if (isNumeric(dotted)) return "小数点は「.」で入力します。";
+  }
+  // "7.8km/s", "９０°": a number followed by a unit.
+  const size_t n = numberPrefixLength(s);
+  const std::string_view rest = skipBlanks(s.substr(n));
+  const bool numberLike = !rest.empty() && (std::isdigit(static_cast<unsigned char>(rest.front())) != 0 ||
+                                            rest.front() == '.' || rest.front() == '+' || rest.front() == '-');
+  if (n > 0 && !rest.empty() && !numberLike) return "単位（km、km/s、° など）は付けずに数だけを入力します。";
+  return {};
+}
+
+std::string withoutPastedEnds(std::string_view text) {
+  const auto pasted = [](char c) { return c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && pasted(text.back())) text.remove_suffix(1);
+  while (!text.empty() && pasted(text.front())) text.remove_prefix(1);
+  return std::string(text);
 }
 
 }  // namespace q7

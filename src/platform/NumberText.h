@@ -21,7 +21,8 @@ std::string formatNumber(double value, std::string_view pattern);
 /// Shortest decimal text that reads back as the same double ("12", "0.5", "-3.25").
 std::string plainNumber(double value);
 
-/// Whether the whole text is a number. Accepted, with blanks around allowed:
+/// Whether the whole text is a number. Accepted, with blanks (spaces, tabs
+/// and line ends, as a pasted spreadsheet cell brings them) around allowed:
 /// an optional sign, digits with an optional decimal point (at least one digit,
 /// "5.", ".5"), an optional exponent ("e" or "E", optional sign, digits).
 /// Full-width digits, signs, point and the ideographic blank count as their
@@ -42,6 +43,16 @@ double leadingNumber(std::string_view text);
 /// then in e-notation ("2.32e8", "2e8"). Empty for a text that is not a
 /// number or is below 10 000 in size.
 std::vector<std::string> shorterNumberTexts(std::string_view text);
+
+/// What to tell a student whose text is no number but looks like one written
+/// another way: a decimal comma ("7,8": 「小数点は「.」で入力します。」) or a
+/// unit after the number ("7.8km/s", "９０°"). Empty for a number and for
+/// a text that looks like none.
+std::string numberTextHint(std::string_view text);
+
+/// The text without the tabs and line ends a paste brings at either end
+/// (they push the digits out of a narrow box); blanks inside are kept.
+std::string withoutPastedEnds(std::string_view text);
 
 /// The text with full-width digits, "+", "-", "." , "e"/"E", blanks
 /// (ideographic U+3000 included) and the kana-mode minus and point replaced

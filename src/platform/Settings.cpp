@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
-#include <fstream>
+#include <algorithm>
 #include <sys/stat.h>
 
 #include "platform/TextFile.h"
@@ -24,6 +24,8 @@ std::string settingsFilePath() {
 }
 
 namespace {
+constexpr size_t kSettingsMaxBytes = 1 << 20;
+
 std::string trim(std::string s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())) != 0) s.pop_back();
   size_t i = 0;
@@ -36,11 +38,14 @@ std::string setting(const std::string& key) {
   std::string env = "Q7SAT_";
   for (char c : key) env.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
   if (const char* v = std::getenv(env.c_str()); v != nullptr && *v != '\0') return v;
-  std::ifstream in(settingsFilePath());
-  std::string line;
+  // A settings file that is a pipe or a device is not waited for nor read.
+  std::string bytes;
+  if (readBytes(settingsFilePath(), bytes, kSettingsMaxBytes) != FileError::None) return {};
   std::string value;
-  while (std::getline(in, line)) {
-    line = trim(line);
+  for (size_t from = 0; from < bytes.size();) {
+    const size_t end = std::min(bytes.find('\n', from), bytes.size());
+    const std::string line = trim(bytes.substr(from, end - from));
+    from = end + 1;
     if (line.empty() || line[0] == '#') continue;
     const auto eq = line.find('=');
     if (eq == std::string::npos) continue;
@@ -60,7 +65,7 @@ FileError storeSetting(const std::string& key, const std::string& value) {
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return fileErrorFromErrno(errno);
   }
   std::string bytes;
-  FileError e = readBytes(path, bytes, 1 << 20);
+  FileError e = readBytes(path, bytes, kSettingsMaxBytes);
   if (e == FileError::NotFound) {
     bytes.clear();
   } else if (e != FileError::None) {

@@ -27,36 +27,9 @@ FileError fileErrorFromErrno(int err) {
   }
 }
 
-FieldReader::FieldReader(const std::string& path) : FieldReader(path, static_cast<size_t>(-1)) {}
-
 FieldReader::FieldReader(const std::string& path, size_t maxBytes) {
-  errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    error_ = fileErrorFromErrno(errno);
-    if (error_ == FileError::None) error_ = FileError::AccessError;
-    return;
-  }
-  struct stat st {};
-  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    error_ = FileError::AccessError;
-    return;
-  }
-  char buf[8192];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    if (n > maxBytes - text_.size()) {
-      tooLarge_ = true;
-      break;
-    }
-    text_.append(buf, n);
-  }
-  if (tooLarge_ || std::ferror(f) != 0) {
-    error_ = FileError::AccessError;
-    text_.clear();
-  }
-  std::fclose(f);
+  error_ = readBytes(path, text_, maxBytes);
+  tooLarge_ = error_ == FileError::TooLarge;
   skipBom();
 }
 
@@ -114,26 +87,48 @@ FileError writeLines(const std::string& path, const std::vector<std::string>& li
 
 FileError readBytes(const std::string& path, std::string& bytes, size_t maxBytes) {
   bytes.clear();
-  errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
+  // Opened without waiting: a pipe opens at once and is refused below
+  // instead of holding the program until someone writes into it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
     const FileError e = fileErrorFromErrno(errno);
     return e == FileError::None ? FileError::AccessError : e;
   }
-  char buf[8192];
-  size_t n = 0;
-  bool ok = true;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    if (n > maxBytes - bytes.size()) {
-      ok = false;
-      break;
+  struct stat st {};
+  FileError e = FileError::None;
+  if (::fstat(fd, &st) != 0) {
+    e = fileErrorFromErrno(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    // A folder, a pipe or a device such as /dev/zero, which never ends.
+    e = FileError::NotRegularFile;
+  } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    e = FileError::TooLarge;
+  } else {
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        e = fileErrorFromErrno(errno);
+        break;
+      }
+      if (n == 0) break;
+      // A file that grows while it is read is held to the same bound.
+      if (static_cast<size_t>(n) > maxBytes - bytes.size()) {
+        e = FileError::TooLarge;
+        break;
+      }
+      bytes.append(buf, static_cast<size_t>(n));
     }
-    bytes.append(buf, n);
   }
-  ok = ok && std::ferror(f) == 0;
-  std::fclose(f);
-  if (!ok) bytes.clear();
-  return ok ? FileError::None : FileError::AccessError;
+  ::close(fd);
+  if (e == FileError::NotFound) e = FileError::AccessError;  // it was there when opened
+  if (e != FileError::None) {
+    bytes.clear();
+    bytes.shrink_to_fit();
+  }
+  return e;
 }
 
 namespace {
@@ -366,6 +361,7 @@ std::string describe(FileError e) {
     case FileError::DiskFull: return "ディスクの空きがありません";
     case FileError::ReadOnlyFileSystem: return "読み取り専用のファイルシステムです";
     case FileError::NotRegularFile: return "通常のファイルではありません";
+    case FileError::TooLarge: return "ファイルが大きすぎます";
   }
   return "path/file access error";
 }

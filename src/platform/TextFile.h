@@ -13,14 +13,12 @@ namespace q7 {
 /// CR LF or a lone CR) ends a field; blanks around a field are dropped; a field
 /// in double quotes keeps everything up to the closing quote, commas and line
 /// ends included. A UTF-8 byte-order mark at the start is skipped.
-/// The whole file is read at open and closed at once.
+/// The whole file is read at open (as readBytes reads it) and closed at once.
 class FieldReader {
  public:
-  /// Opens and reads the file. On failure the reader is empty and error()
-  /// tells why.
-  explicit FieldReader(const std::string& path);
-  /// As above, but a file longer than maxBytes is not read: the reader is
-  /// empty, error() is AccessError and tooLarge() is true.
+  /// Opens and reads the file, at most maxBytes. On failure the reader is
+  /// empty and error() tells why: a file longer than maxBytes is TooLarge
+  /// (and tooLarge() is true), a folder, pipe or device NotRegularFile.
   FieldReader(const std::string& path, size_t maxBytes);
   /// A reader over text already in memory.
   static FieldReader fromText(std::string text);
@@ -103,8 +101,10 @@ FileError writeBytes(const std::string& path, const std::string& bytes);
 FileError writeNewFile(const std::string& path, const std::string& bytes, bool& exists, int& err,
                        const WriterCalls& calls = {});
 
-/// Reads the whole file (at most maxBytes); the failure, AccessError when
-/// larger.
+/// Reads the whole file (at most maxBytes); the failure: TooLarge when
+/// larger, found from the file's size before a byte is read; NotRegularFile
+/// for a folder, a pipe or a device (/dev/zero), refused as soon as it is
+/// opened, without waiting for a pipe's writer. On failure `bytes` is empty.
 FileError readBytes(const std::string& path, std::string& bytes, size_t maxBytes);
 
 /// Deletes a file; a file that is not there counts as deleted.

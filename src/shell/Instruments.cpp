@@ -21,8 +21,6 @@
 namespace q7 {
 
 namespace {
-/// A presets file is a few dozen short rows.
-constexpr size_t kPresetsMaxBytes = 1 << 20;
 /// How far the graph and the lesson window may shrink on a small screen to
 /// keep clear of the trace window's controls (share of their design size;
 /// the lesson's texts need most of theirs).
@@ -211,8 +209,10 @@ void Instruments::chooseSatelliteFile() {
   std::string folder = satellites_->file().empty() ? setting("satellite_file") : satellites_->file();
   const size_t slash = folder.rfind('/');
   folder = slash == std::string::npos ? QDir::currentPath().toStdString() : folder.substr(0, slash);
+  // The CSV files have a choice of their own: the folder's presets and
+  // globe model are CSV files too, and no element sets.
   const std::vector<std::string> paths = app_.dialogs().openFileNames(
-      folder, "軌道要素ファイルを開く", "軌道要素 (*.tle *.txt *.3le *.xml *.csv);;すべてのファイル (*)");
+      folder, "軌道要素ファイルを開く", "軌道要素 (*.tle *.txt *.3le *.xml);;OMM の CSV (*.csv);;すべてのファイル (*)");
   if (paths.empty()) return;
   if (satellites_->openFile(paths.front())) rememberSatelliteFile(paths.front());
 }

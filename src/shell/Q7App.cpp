@@ -533,6 +533,9 @@ void Q7App::placeNewWindow(QWidget& window, double minScale, bool acrossFlights)
       desk.first.h += dec.height();
     }
     desk.keepClear.push_back(screenRect(QRect(first->cmdOK->mapToGlobal(QPoint(0, 0)), first->cmdOK->size())));
+    if (const QWidget* bar = first->findChild<QWidget*>("menuBar")) {
+      desk.views.push_back(screenRect(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
+    }
   }
   if (flightOpen()) {
     desk.trace = screenRect(trace_->frameGeometry());
@@ -541,6 +544,8 @@ void Q7App::placeNewWindow(QWidget& window, double minScale, bool acrossFlights)
     const QPoint origin = (content != nullptr ? content : static_cast<QWidget*>(trace_.get()))->mapToGlobal(QPoint());
     const auto controls = traceControls({origin.x(), origin.y(), 625, kTraceDesignHeight}, 0);
     desk.keepClear.insert(desk.keepClear.end(), controls.begin(), controls.end());
+    const auto views = traceViews({origin.x(), origin.y(), 625, kTraceDesignHeight}, 0);
+    desk.views.insert(desk.views.end(), views.begin(), views.end());
   } else if (acrossFlights) {
     // Where the next trace window opens, scrolled to its buttons if it must.
     const int h = std::min(kTraceDesignHeight + dec.height(), free.h);
@@ -549,6 +554,8 @@ void Q7App::placeNewWindow(QWidget& window, double minScale, bool acrossFlights)
     const ScreenRect client{desk.trace.x + side, desk.trace.y + dec.height() - side, 625, h - dec.height()};
     const auto controls = traceControls(client, kTraceDesignHeight - client.h);
     desk.keepClear.insert(desk.keepClear.end(), controls.begin(), controls.end());
+    const auto views = traceViews(client, kTraceDesignHeight - client.h);
+    desk.views.insert(desk.views.end(), views.begin(), views.end());
   }
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w == &window || w == first || w == trace_.get() || !w->isVisible()) continue;
@@ -564,8 +571,19 @@ void Q7App::placeNewWindow(QWidget& window, double minScale, bool acrossFlights)
   const QSize size = minScale < 1 ? design.toSize() : window.size();
   const int w = size.width() + dec.width();
   const int h = size.height() + dec.height();
-  const ScreenRect r =
-      placeWindow(desk, w, h, static_cast<int>(w * minScale), static_cast<int>(h * minScale));
+  // A list may narrow further, down to its first columns; a window the user
+  // may resize never below its least size.
+  int minW = static_cast<int>(w * minScale);
+  int minH = static_cast<int>(h * minScale);
+  if (const QVariant narrowest = window.property("q7narrowest"); narrowest.isValid() && minScale < 1) {
+    minW = std::min(minW, narrowest.toInt() + dec.width());
+  }
+  if (window.minimumSize() != window.maximumSize()) {
+    const QSize least = window.minimumSize();
+    minW = std::min(w, std::max(minW, least.width() + dec.width()));
+    minH = std::min(h, std::max(minH, least.height() + dec.height()));
+  }
+  const ScreenRect r = placeWindow(desk, w, h, minW, minH);
   if (minScale < 1) {
     // A window the user may resize stays resizable; a fixed one keeps fixed.
     const QSize placed(r.w - dec.width(), r.h - dec.height());
@@ -695,10 +713,9 @@ void Q7App::firstStageOK() {
                                       t.height() + frame.height());
   t.move(place.x, place.y);
   t.show();
-  // The keyboard starts on start, the one thing to do next.
-  t.raise();
-  t.activateWindow();
-  t.cmdStart->setFocus();
+  // The keyboard starts on start, the one thing to do next, also when OK
+  // was double-clicked.
+  t.takeKeyboardFrom(&p);
   t.picMap->clear();
 
   drawGlobe(kSurface3D, state_.view_lat, state_.view_lon);

@@ -20,10 +20,12 @@ constexpr long long kFirstWeight = 1;
 
 struct Cost {
   long long keepClear = 0;
+  long long views = 0;
   long long other = 0;
   long long distance = 0;
   bool operator<(const Cost& o) const {
     if (keepClear != o.keepClear) return keepClear < o.keepClear;
+    if (views != o.views) return views < o.views;
     if (other != o.other) return other < o.other;
     return distance < o.distance;
   }
@@ -81,6 +83,7 @@ std::vector<int> stops(int from, int to, int size, const Desk& d, bool horizonta
   add(d.first);
   for (const ScreenRect& o : d.open) add(o);
   for (const ScreenRect& k : d.keepClear) add(k);
+  for (const ScreenRect& v : d.views) add(v);
   std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
   return v;
@@ -89,6 +92,7 @@ std::vector<int> stops(int from, int to, int size, const Desk& d, bool horizonta
 Cost costOf(const Desk& d, ScreenRect r, int wantX, int wantY) {
   Cost c;
   for (const ScreenRect& k : d.keepClear) c.keepClear += overlapArea(r, k);
+  for (const ScreenRect& v : d.views) c.views += overlapArea(r, v);
   c.other = kTraceWeight * overlapArea(r, d.trace) + kFirstWeight * overlapArea(r, d.first);
   for (const ScreenRect& o : d.open) c.other += kOpenWeight * overlapArea(r, o);
   c.distance = std::llabs(static_cast<long long>(r.x) - wantX) + std::llabs(static_cast<long long>(r.y) - wantY);
@@ -103,7 +107,7 @@ ScreenRect leastCovering(const Desk& d, int w, int h, Cost& best) {
   const int wantX = anchor.empty() ? d.free.right() - w : anchor.right() + kGap;
   const int wantY = anchor.empty() ? d.free.y : anchor.y;
   ScreenRect place{d.free.x, d.free.y, w, h};
-  best = {std::numeric_limits<long long>::max(), 0, 0};
+  best = {std::numeric_limits<long long>::max(), 0, 0, 0};
   for (int y : stops(d.free.y, d.free.bottom(), h, d, false)) {
     for (int x : stops(d.free.x, d.free.right(), w, d, true)) {
       const ScreenRect r{x, y, w, h};
@@ -145,6 +149,14 @@ std::vector<ScreenRect> traceControls(ScreenRect client, int scrolled) {
   return v;
 }
 
+std::vector<ScreenRect> traceViews(ScreenRect client, int scrolled) {
+  // The map (its readouts inside it), the 3D view and the 2D view.
+  static constexpr ScreenRect kDesign[] = {{8, 8, 605, 301}, {8, 320, 301, 301}, {320, 320, 293, 221}};
+  std::vector<ScreenRect> v;
+  for (const ScreenRect& r : kDesign) v.push_back({client.x + r.x, client.y + r.y - scrolled, r.w, r.h});
+  return v;
+}
+
 ScreenRect placeTrace(ScreenRect first, ScreenRect free, int w, int h) {
   ScreenRect r{free.right() - w, free.y, w, h};
   if (!first.empty() && first.right() + kGap + w <= free.right()) r.x = first.right() + kGap;
@@ -161,13 +173,23 @@ ScreenRect placeWindow(const Desk& desk, int w, int h, int minW, int minH) {
   minH = minH <= 0 ? h : std::min(minH, h);
   Cost cost;
   ScreenRect place = leastCovering(desk, w, h, cost);
-  for (double s = 0.95; cost.keepClear > 0; s -= 0.05) {
-    const int sw = static_cast<int>(std::lround(w * s));
-    const int sh = static_cast<int>(std::lround(h * s));
-    if (sw < minW || sh < minH) break;
+  int lastW = w;
+  int lastH = h;
+  for (double s = 0.95; s > 0 && (cost.keepClear > 0 || cost.views > 0); s -= 0.05) {
+    // Each side stops at its least: a window that may only narrow further
+    // (a list down to its first columns) goes on narrowing alone.
+    const int sw = std::max(static_cast<int>(std::lround(w * s)), minW);
+    const int sh = std::max(static_cast<int>(std::lround(h * s)), minH);
+    if (sw == lastW && sh == lastH) break;
+    lastW = sw;
+    lastH = sh;
     Cost smaller;
     const ScreenRect r = leastCovering(desk, sw, sh, smaller);
-    if (smaller < cost || smaller.keepClear == 0) {
+    // Smaller only for what it leaves clear (controls, views, windows),
+    // never for a place nearer the wanted one.
+    Cost bare = smaller;
+    bare.distance = cost.distance;
+    if (bare < cost || smaller.keepClear < cost.keepClear) {
       cost = smaller;
       place = r;
     }

@@ -38,12 +38,19 @@ struct Desk {
   std::vector<ScreenRect> keepClear;
   /// The program's other windows already showing.
   std::vector<ScreenRect> open;
+  /// What a window had better leave in sight, though it may cover it where
+  /// no other place is left: the trace window's map with its readouts, its
+  /// 3D and 2D views; the first-stage window's menu bar.
+  std::vector<ScreenRect> views;
 };
 
 /// The trace window's controls on the screen (values, fire-point options,
 /// check boxes, and each of its six buttons last), its client area at
 /// `client` and scrolled down by `scrolled` px.
 std::vector<ScreenRect> traceControls(ScreenRect client, int scrolled);
+/// The trace window's map, 3D and 2D views on the screen, placed as
+/// traceControls places the controls.
+std::vector<ScreenRect> traceViews(ScreenRect client, int scrolled);
 /// Inner height of the trace window's design area (px).
 inline constexpr int kTraceDesignHeight = 706;
 
@@ -57,10 +64,12 @@ ScreenRect placeTrace(ScreenRect first, ScreenRect free, int w, int h);
 /// windows already there), then beside the first-stage window, each only
 /// where it covers no other window; else the place that covers least (the
 /// trace window and the other small windows count more than the
-/// first-stage window). It never covers a keep-clear control while any
-/// place avoids them: a window that may shrink (to minW × minH at the
-/// least; 0: it keeps its size) shrinks, keeping its proportions, until it
-/// finds one.
+/// first-stage window, and the views more than either). It never covers a
+/// keep-clear control while any place avoids them: a window that may
+/// shrink (to minW × minH at the least; 0: it keeps its size) shrinks,
+/// keeping its proportions until one side reaches its least and then the
+/// other alone, until it finds one, and shrinks on, as far as it may, to
+/// leave the views in sight.
 ScreenRect placeWindow(const Desk& desk, int w, int h, int minW = 0, int minH = 0);
 
 /// The scale (at most `wanted`) at which a window of outer size (w, h) in

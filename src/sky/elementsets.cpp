@@ -386,6 +386,7 @@ ElementSetFile readElementSets(std::string_view text) {
   }
   if (start.front() == '<') {
     readXml(text, out);
+    if (out.sets.empty() && out.faults.empty()) out.faults.push_back({1, "軌道要素がありません。"});
     return out;
   }
   const std::vector<std::string_view> lines = splitLines(text);
@@ -396,6 +397,8 @@ ElementSetFile readElementSets(std::string_view text) {
     readCsv(std::vector<std::string_view>(lines.begin() + static_cast<long>(first), lines.end()), out);
     for (ElementSetFault& f : out.faults) f.line += static_cast<int>(first);
     for (int& l : out.lines) l += static_cast<int>(first);
+    // A header alone: said, as an empty TLE file is.
+    if (out.sets.empty() && out.faults.empty()) out.faults.push_back({static_cast<int>(first) + 1, "軌道要素がありません。"});
     return out;
   }
   readTle(lines, out);

@@ -1,6 +1,6 @@
 #include "sky/frmSatellites.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QStyle>
@@ -128,13 +128,16 @@ frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(pa
   cmdClose = new QPushButton(u8("閉じる(&C)"), this);
   cmdClose->setObjectName("cmdClose");
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(cmdOpen);
-  buttons->addWidget(cmdShowAll);
-  buttons->addWidget(cmdHideAll);
-  buttons->addWidget(cmdClear);
-  buttons->addStretch(1);
-  buttons->addWidget(cmdClose);
+  // Two rows of buttons, so that the window can narrow to its first columns
+  // beside the trace window on a small screen: the file above, the marks
+  // and closing below.
+  auto* buttons = new QGridLayout;
+  buttons->addWidget(cmdOpen, 0, 0);
+  buttons->addWidget(cmdClear, 0, 1);
+  buttons->addWidget(cmdShowAll, 1, 0);
+  buttons->addWidget(cmdHideAll, 1, 1);
+  buttons->setColumnStretch(2, 1);
+  buttons->addWidget(cmdClose, 1, 3);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblFile);
   layout->addWidget(lblTime);
@@ -168,6 +171,9 @@ frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(pa
     host_.skyChanged();
   });
   fillRows();
+  // Where the screen is short of room the window may narrow to what its
+  // buttons need; the list then shows its first columns and scrolls.
+  setProperty("q7narrowest", minimumSizeHint().width());
 }
 
 bool frmSatellites::openFile(const std::string& path) {

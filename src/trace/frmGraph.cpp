@@ -154,10 +154,12 @@ void frmGraph::paintEvent(QPaintEvent*) {
       p.drawText(QPoint(entry.left() + 33, ly + fm.ascent() / 2 - 1), u8(panel.lines[i].legend));
     }
 
-    const AxisScale left = historyAxis(history_, panel.left.series, panel.left.unit, panel.left.minSpan);
+    const AxisScale left =
+        historyAxis(history_, panel.left.series, panel.left.unit, panel.left.minSpan, place.maxTicks);
     const bool hasRight = !panel.right.series.empty();
-    const AxisScale right =
-        hasRight ? historyAxis(history_, panel.right.series, panel.right.unit, panel.right.minSpan) : AxisScale{};
+    const AxisScale right = hasRight ? historyAxis(history_, panel.right.series, panel.right.unit,
+                                                   panel.right.minSpan, place.maxTicks)
+                                     : AxisScale{};
     const auto yOf = [&box](const AxisScale& a, double v) {
       return box.bottom() - (v - a.lo) / (a.hi - a.lo) * box.height();
     };
@@ -284,15 +286,24 @@ std::vector<frmGraph::PanelPlace> frmGraph::panelPlaces() const {
   for (size_t k = 0; k < all.size(); ++k) {
     PanelPlace place;
     const int top = kTop + static_cast<int>(k) * (panelH + kGap) + rowH + 4;
-    place.box = QRect(kLeft, top, plotW, panelH - rowH - 4);
     const int titleW = fm.horizontalAdvance(u8(all[k].title));
     place.title = QRect(kLeft, top - rowH - 4, titleW, rowH);
+    // Legend entries after the title; one that would pass the window's
+    // edge starts a row of its own, whole, and the plot gives up the room.
     int lx = kLeft + titleW + 18;
+    int ly = top - rowH - 4;
     for (const Line& l : all[k].lines) {
       const int w = 48 + fm.horizontalAdvance(u8(l.legend));
-      place.legend.emplace_back(lx, top - rowH - 4, w, rowH);
+      if (lx + w > width() - 8 && lx > kLeft) {
+        lx = kLeft;
+        ly += rowH;
+      }
+      place.legend.emplace_back(lx, ly, w, rowH);
       lx += w;
     }
+    const int extra = ly - (top - rowH - 4);
+    place.box = QRect(kLeft, top + extra, plotW, std::max(panelH - rowH - 4 - extra, rowH));
+    place.maxTicks = std::max(2, place.box.height() / (2 * rowH));
     places.push_back(std::move(place));
   }
   return places;

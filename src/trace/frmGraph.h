@@ -36,8 +36,9 @@ class frmGraph : public QWidget {
   /// (px): the one layout that drawing and tooltips share.
   struct PanelPlace {
     QRect title;
-    std::vector<QRect> legend;
+    std::vector<QRect> legend;  ///< one row each, whole; wrapped to further rows where the width ends
     QRect box;
+    int maxTicks = 11;  ///< grid lines of its value axes: two label heights each
   };
   std::vector<PanelPlace> panelPlaces() const;
 

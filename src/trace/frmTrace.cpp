@@ -1,6 +1,8 @@
 #include "trace/frmTrace.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 #include "platform/NumberText.h"
 #include "platform/qt/DesignControls.h"
@@ -250,6 +252,7 @@ frmTrace::frmTrace(TraceHost& app, QWidget* parent) : QDialog(parent), app_(app)
     o->setAutoExclusive(false);
     optStage2[static_cast<size_t>(i)] = o;
     connect(o, &QRadioButton::clicked, this, [this, i] { optStage2_Click(i); });
+    o->installEventFilter(this);
   }
   resetOptions();
 
@@ -260,6 +263,8 @@ frmTrace::frmTrace(TraceHost& app, QWidget* parent) : QDialog(parent), app_(app)
   chkShrink->setObjectName("chkShrink");
   chkShrink->setGeometry(24, 680, 130, 16);
   chkShrink->setChecked(true);
+  chkRange->installEventFilter(this);
+  chkShrink->installEventFilter(this);
 
   cmdSatView = button(this, "cmdSatView", {160, 664, 72, 25}, "sat view", "衛星から見た地球を表示");
   cmd3DZoom = button(this, "cmd3DZoom", {240, 664, 72, 25}, "3D zoom", "視点から見た地球と衛星を拡大表示");
@@ -390,6 +395,36 @@ void frmTrace::cmdStop_Click() {
 }
 
 void frmTrace::cmdClose_Click() { close(); }
+
+bool frmTrace::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == launcher_ && event->type() == QEvent::WindowActivate && sinceLaunch_.isValid() &&
+      sinceLaunch_.elapsed() <= QApplication::doubleClickInterval() && isVisible() && cmdStart->isEnabled()) {
+    sinceLaunch_.invalidate();
+    raise();
+    activateWindow();
+    cmdStart->setFocus();
+    return false;
+  }
+  // Enter on a fire-point option or a check box does nothing: no button of
+  // the window stands in as a default for them.
+  if (event->type() == QEvent::KeyPress && watched != launcher_) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void frmTrace::takeKeyboardFrom(QWidget* launcher) {
+  if (launcher_ != launcher) {
+    if (launcher_) launcher_->removeEventFilter(this);
+    launcher_ = launcher;
+    if (launcher_) launcher_->installEventFilter(this);
+  }
+  sinceLaunch_.start();
+  raise();
+  activateWindow();
+  cmdStart->setFocus();
+}
 
 void frmTrace::closeEvent(QCloseEvent* event) {
   event->accept();

@@ -1,4 +1,6 @@
 #pragma once
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QAction>
 #include <QCheckBox>
 #include <QList>
@@ -73,6 +75,11 @@ class frmTrace : public QDialog {
   /// is not 1.
   void showWarp(int factor);
 
+  /// The keyboard for the flight: this window active, on start. For a
+  /// double-click's length, `launcher` coming back to the front (the second
+  /// click of a double-clicked OK lands on it, greyed) hands it back here.
+  void takeKeyboardFrom(QWidget* launcher);
+
   /// Shows a value in one of the value boxes, whole (a long value in a
   /// smaller font, and in the tooltip).
   void showValue(QLineEdit* box, const std::string& text);
@@ -139,6 +146,7 @@ class frmTrace : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void setOptionColour(int index, QColor colour);
@@ -151,6 +159,8 @@ class frmTrace : public QDialog {
 
   TraceHost& app_;
   bool inTick_ = false;
+  QPointer<QWidget> launcher_;    ///< the window the flight was launched from
+  QElapsedTimer sinceLaunch_;     ///< how long ago it handed the keyboard over
 };
 
 }  // namespace q7

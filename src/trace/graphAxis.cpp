@@ -44,7 +44,7 @@ double niceStep(double raw, int down) {
 
 /// Ticks for lo..hi in label units (divided by `scale`): widened to the
 /// outer round values, or only those inside when `widen` is false.
-AxisScale ticks(double lo, double hi, double scale, std::string unit, bool widen) {
+AxisScale ticks(double lo, double hi, double scale, std::string unit, bool widen, int maxTicks = 11) {
   AxisScale a;
   a.unit = std::move(unit);
   const double l = lo / scale;
@@ -56,6 +56,12 @@ AxisScale ticks(double lo, double hi, double scale, std::string unit, bool widen
     first = static_cast<long>(widen ? std::floor(l / step + 1e-9) : std::ceil(l / step - 1e-9));
     last = static_cast<long>(widen ? std::ceil(h / step - 1e-9) : std::floor(h / step + 1e-9));
     if (last - first >= (widen ? 3 : 2)) break;
+  }
+  // A short panel: coarser steps until the labels have room.
+  while (last - first + 1 > std::max(maxTicks, 2)) {
+    step = niceStep(step * 1.5, 0);
+    first = static_cast<long>(widen ? std::floor(l / step + 1e-9) : std::ceil(l / step - 1e-9));
+    last = static_cast<long>(widen ? std::ceil(h / step - 1e-9) : std::floor(h / step + 1e-9));
   }
   const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
   const std::string pattern = decimals == 0 ? "0" : "0." + std::string(static_cast<size_t>(decimals), '0');
@@ -72,8 +78,8 @@ AxisScale ticks(double lo, double hi, double scale, std::string unit, bool widen
 
 }  // namespace
 
-AxisScale valueAxis(double min, double max, const std::string& unit, double minSpan) {
-  if (!std::isfinite(min) || !std::isfinite(max) || min > max) return ticks(0, 1, 1, unit, true);
+AxisScale valueAxis(double min, double max, const std::string& unit, double minSpan, int maxTicks) {
+  if (!std::isfinite(min) || !std::isfinite(max) || min > max) return ticks(0, 1, 1, unit, true, maxTicks);
   const double magnitude = std::max(std::fabs(min), std::fabs(max));
   double need = std::max(minSpan, 0.01 * magnitude);
   if (need <= 0) need = 1;
@@ -89,19 +95,19 @@ AxisScale valueAxis(double min, double max, const std::string& unit, double minS
   }
   const double big = std::max(std::fabs(lo), std::fabs(hi));
   if (unit == "km") {
-    if (big >= 1e8) return ticks(lo, hi, 1e6, "10⁶ km", true);
-    if (big >= 1e5) return ticks(lo, hi, 1e4, "万 km", true);
-    return ticks(lo, hi, 1, unit, true);
+    if (big >= 1e8) return ticks(lo, hi, 1e6, "10⁶ km", true, maxTicks);
+    if (big >= 1e5) return ticks(lo, hi, 1e4, "万 km", true, maxTicks);
+    return ticks(lo, hi, 1, unit, true, maxTicks);
   }
   if (big >= 1e5 || big < 1e-3) {
     const int e = 3 * static_cast<int>(std::floor(std::log10(big) / 3));
-    return ticks(lo, hi, std::pow(10.0, e), "×10" + superscript(e) + " " + unit, true);
+    return ticks(lo, hi, std::pow(10.0, e), "×10" + superscript(e) + " " + unit, true, maxTicks);
   }
-  return ticks(lo, hi, 1, unit, true);
+  return ticks(lo, hi, 1, unit, true, maxTicks);
 }
 
 AxisScale historyAxis(const FlightHistory& h, const std::vector<FlightHistory::Series>& series,
-                      const std::string& unit, double minSpan) {
+                      const std::string& unit, double minSpan, int maxTicks) {
   double lo = INFINITY, hi = -INFINITY;
   for (const auto s : series) {
     for (const auto& b : h.series[s].buckets()) {
@@ -109,8 +115,8 @@ AxisScale historyAxis(const FlightHistory& h, const std::vector<FlightHistory::S
       hi = std::max(hi, b.max);
     }
   }
-  if (lo > hi) return valueAxis(0, 1, unit, minSpan);
-  return valueAxis(lo, hi, unit, minSpan);
+  if (lo > hi) return valueAxis(0, 1, unit, minSpan, maxTicks);
+  return valueAxis(lo, hi, unit, minSpan, maxTicks);
 }
 
 AxisScale timeAxis(double t0, double t1) {

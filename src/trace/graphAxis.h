@@ -32,12 +32,14 @@ struct AxisScale {
 /// Large values get a unit prefix (km: 万 km from 100 000, 10⁶ km from
 /// 10⁸; other units ×10ⁿ) so that every label is short and whole.
 /// A series that never goes below zero keeps its axis from going below it.
-AxisScale valueAxis(double min, double max, const std::string& unit, double minSpan = 0);
+/// A short panel asks for at most `maxTicks` grid lines: the steps grow
+/// (still 1, 2 or 5 times a power of ten) until the labels have room.
+AxisScale valueAxis(double min, double max, const std::string& unit, double minSpan = 0, int maxTicks = 11);
 
 /// The axis of some series of the flight history drawn against one scale:
 /// valueAxis over their lowest and highest values (0..1 while empty).
 AxisScale historyAxis(const FlightHistory& h, const std::vector<FlightHistory::Series>& series,
-                      const std::string& unit, double minSpan = 0);
+                      const std::string& unit, double minSpan = 0, int maxTicks = 11);
 
 /// The time axis for t0..t1 (s since the launch): in seconds up to two
 /// hours, then in hours up to two days, then in days.

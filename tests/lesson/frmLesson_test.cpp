@@ -254,6 +254,26 @@ TEST_F(Lessons, AFailedSaveCanBeTriedAgain) {
   EXPECT_NE(readFile(w().resultsPath()).find(",2,予想,275,274.8,分,○,"), std::string::npos);
 }
 
+TEST_F(Lessons, SavingElsewhereOntoAFileSaysBeforehandThatANewNameIsUsed) {
+  instruments->resultsFolder = (folder / "results").string();  // not there: the save fails
+  start("3_kepler_third_law.txt");
+  for (const char* guess : {"97", "275"}) {
+    predict(guess);
+    launch();
+    w().cmdNext_Click();
+  }
+  ASSERT_TRUE(w().cmdSaveAs->isVisibleTo(&w()));
+  const std::filesystem::path taken = folder / "mine.csv";
+  std::ofstream(taken) << "kept";
+  dialogs.saveAnswer = taken.string();
+  w().cmdSaveAs->click();
+  ASSERT_EQ(dialogs.saves.size(), 1U);
+  EXPECT_EQ(dialogs.saves[0].icon, MsgIcon::Warning) << "no overwrite question is asked";
+  EXPECT_EQ(dialogs.saves[0].title, "結果の保存（同じ名前のファイルがあれば、名前に番号を付けて保存します）");
+  EXPECT_EQ(w().resultsPath(), (folder / "mine_2.csv").string());
+  EXPECT_EQ(readFile(taken), "kept");
+}
+
 TEST_F(Lessons, TwoStudentsFinishingInTheSameSecondKeepTheirResults) {
   for (const char* name : {"一郎", "二郎"}) {
     closeFlight();

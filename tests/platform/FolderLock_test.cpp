@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <string>
 #include <thread>
 #include <sys/wait.h>
@@ -87,6 +90,73 @@ TEST_F(FolderLockTest, ACrashedCopyLeavesTheFolderFree) {
 TEST_F(FolderLockTest, AFolderThatCannotHoldTheFileIsAFailureNotABusyFolder) {
   FolderLock lock;
   EXPECT_EQ(lock.acquire((folder / "missing").string()), FolderLock::Result::Failed);
+}
+
+/// What a copy run by another user gets in `folder` (a forked process with
+/// that user's ids when this one is root; else this user, whose lock file
+/// has been made read-only for it).
+FolderLock::Result anotherUsersCopy(const std::string& folder) {
+  int result[2];
+  if (::pipe(result) != 0) return FolderLock::Result::Failed;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0) {
+      const passwd* nobody = ::getpwnam("nobody");
+      if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(1);
+    }
+    FolderLock lock;
+    const char r = static_cast<char>(lock.acquire(folder));
+    (void)!::write(result[1], &r, 1);
+    ::_exit(0);
+  }
+  char r = static_cast<char>(FolderLock::Result::Failed);
+  if (child > 0 && ::read(result[0], &r, 1) != 1) r = static_cast<char>(FolderLock::Result::Failed);
+  int status = 0;
+  if (child > 0) ::waitpid(child, &status, 0);
+  ::close(result[0]);
+  ::close(result[1]);
+  return static_cast<FolderLock::Result>(r);
+}
+
+// A shared classroom folder: the first copy's lock file is its user's
+// -rw-r--r--, which a second user may read but not write. The lock holds
+// all the same, and the second user takes it once the first has gone.
+TEST_F(FolderLockTest, TwoUsersInASharedFolder) {
+  std::filesystem::permissions(folder, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+  const std::filesystem::path file = folder / FolderLock::kFileName;
+  FolderLock first;
+  ASSERT_EQ(first.acquire(folder.string()), FolderLock::Result::Acquired);
+  // Made as the user's mask allows (0666 less it): 0644 under the usual mask.
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+  ::chmod(file.c_str(), ::geteuid() == 0 ? 0644 : 0444);
+  EXPECT_EQ(anotherUsersCopy(folder.string()), FolderLock::Result::Busy);
+  first.release();
+  EXPECT_EQ(anotherUsersCopy(folder.string()), FolderLock::Result::Acquired);
+}
+
+// A lock file that is no file: a folder locks as well; a link (never
+// followed) or a pipe cannot be locked, which a writable folder reports.
+TEST_F(FolderLockTest, ALockNameThatIsNoFile) {
+  const std::filesystem::path file = folder / FolderLock::kFileName;
+  std::filesystem::create_directory(file);
+  FolderLock first;
+  EXPECT_EQ(first.acquire(folder.string()), FolderLock::Result::Acquired) << "a folder";
+  FolderLock second;
+  EXPECT_EQ(second.acquire(folder.string()), FolderLock::Result::Busy) << "a folder";
+  first.release();
+  std::filesystem::remove(file);
+
+  std::ofstream(folder / "elsewhere") << "x";
+  std::filesystem::create_symlink(folder / "elsewhere", file);
+  EXPECT_EQ(first.acquire(folder.string()), FolderLock::Result::Unguarded) << "a link";
+  std::filesystem::remove(file);
+
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  EXPECT_EQ(first.acquire(folder.string()), FolderLock::Result::Unguarded) << "a pipe";
 }
 
 }  // namespace

@@ -89,6 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         NumericCase{"1e3", true, 1000}, NumericCase{"1.5E-2", true, 0.015}, NumericCase{"2e+1", true, 20},
         NumericCase{"４２１６４", true, 42164}, NumericCase{"－１．５", true, -1.5},
         NumericCase{"\xE3\x80\x80" "7", true, 7},
+        // One spreadsheet cell copied: its line end or tab comes along.
+        NumericCase{"7.8\n", true, 7.8}, NumericCase{"7.8\r\n", true, 7.8}, NumericCase{"7.8\t", true, 7.8},
+        NumericCase{" 7.8 ", true, 7.8}, NumericCase{"\r\n", false, 0}, NumericCase{"7\n8", false, 7},
         // What a Japanese input method types in kana mode for minus and point.
         NumericCase{"ー１２", true, -12}, NumericCase{"−3.5", true, -3.5}, NumericCase{"１。５", true, 1.5},
         NumericCase{"ｰ2｡25", true, -2.25}, NumericCase{"ー", false, 0}, NumericCase{"。", false, 0},
@@ -125,6 +128,34 @@ TEST(ShorterNumberTexts, FarValuesInAUnitABoxCanHold) {
 TEST(LeadingNumber, SaturatesOutOfRangeExponents) {
   EXPECT_TRUE(std::isinf(leadingNumber("1e999")));
   EXPECT_EQ(leadingNumber("1e-999"), 0.0);
+}
+
+}  // namespace
+}  // namespace q7
+
+namespace q7 {
+namespace {
+
+TEST(NumberTextHint, SaysWhatTheBoxTakes) {
+  const std::string point = "小数点は「.」で入力します。";
+  const std::string unit = "単位（km、km/s、° など）は付けずに数だけを入力します。";
+  const struct {
+    const char* text;
+    std::string hint;
+  } cases[] = {
+      {"7,8", point},      {"７，８", point},   {"7、8", point},     {"7.8km/s", unit},
+      {"７.８ km/s", unit}, {"９０°", unit},     {"300km", unit},     {"7.8", ""},
+      {"7.8\r\n", ""},     {"abc", ""},        {"", ""},            {"1,000,000", ""},
+      {"1.2.3", ""},       {"7 8", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(numberTextHint(c.text), c.hint) << '"' << c.text << '"';
+}
+
+TEST(WithoutPastedEnds, DropsTabsAndLineEndsAtTheEndsOnly) {
+  EXPECT_EQ(withoutPastedEnds("7.8\r\n"), "7.8");
+  EXPECT_EQ(withoutPastedEnds("\t7.8\t"), "7.8");
+  EXPECT_EQ(withoutPastedEnds(" 7.8 "), " 7.8 ");
+  EXPECT_EQ(withoutPastedEnds("7\t8"), "7\t8");
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ class TempDir : public ::testing::Test {
 };
 
 TEST_F(TempDir, MissingFileIsNotFound) {
-  FieldReader r((dir / "none.csv").string());
+  FieldReader r((dir / "none.csv").string(), 100);
   EXPECT_EQ(r.error(), FileError::NotFound);
   EXPECT_EQ(errorNumber(r.error()), 53);
   EXPECT_TRUE(r.atEnd());
@@ -99,14 +99,39 @@ TEST_F(TempDir, UnreadableFileIsPermissionDenied) {
   const fs::path p = dir / "locked.csv";
   std::ofstream(p) << "a\n";
   fs::permissions(p, fs::perms::none);
-  FieldReader r(p.string());
+  FieldReader r(p.string(), 100);
   EXPECT_EQ(r.error(), FileError::PermissionDenied);
   EXPECT_EQ(errorNumber(r.error()), 70);
 }
 
-TEST_F(TempDir, DirectoryIsAnAccessError) {
-  FieldReader r(dir.string());
-  EXPECT_EQ(r.error(), FileError::AccessError);
+// What is not a file to read is refused at once, before a byte is read: a
+// pipe nobody writes into would hold the reader for ever, /dev/zero would
+// fill the memory. A file over the limit is refused by its size.
+TEST_F(TempDir, ReadersRefuseWhatIsNoFileOrTooLargeAtOnce) {
+  const fs::path fifo = dir / "pipe.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path big = dir / "big.csv";
+  std::ofstream(big) << std::string(1001, 'x');
+  const fs::path fits = dir / "fits.csv";
+  std::ofstream(fits) << std::string(1000, 'x');
+  const struct {
+    fs::path path;
+    FileError e;
+  } cases[] = {
+      {dir, FileError::NotRegularFile},         {fifo, FileError::NotRegularFile},
+      {"/dev/zero", FileError::NotRegularFile}, {big, FileError::TooLarge},
+      {fits, FileError::None},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = "old";
+    EXPECT_EQ(readBytes(c.path.string(), bytes, 1000), c.e) << c.path;
+    EXPECT_EQ(bytes.size(), c.e == FileError::None ? 1000u : 0u) << c.path;
+    FieldReader r(c.path.string(), 1000);
+    EXPECT_EQ(r.error(), c.e) << c.path;
+    EXPECT_EQ(r.tooLarge(), c.e == FileError::TooLarge) << c.path;
+    EXPECT_EQ(errorNumber(r.error()), c.e == FileError::None ? 0 : 75) << c.path;
+  }
+  EXPECT_EQ(describe(FileError::TooLarge), "ファイルが大きすぎます");
 }
 
 TEST_F(TempDir, WritesLinesEndingCrLfAndReplacesTheFile) {

@@ -111,10 +111,51 @@ TEST(PlaceWindow, NoWindowEverCoversAControlOfTheTraceWindowNorTheFirstStageOK) 
   }
 }
 
+// The satellites list (900 × 460, as low as 0.6 of it, as narrow as its
+// two rows of buttons, about 330 px) opens during a flight beside what it
+// explains: never over the trace window's map or views, nor its controls.
+TEST(PlaceWindow, TheSatellitesListLeavesTheMapAndTheViewsInSight) {
+  const ScreenRect screens[] = {{0, 0, 1024, 738}, {0, 0, 1280, 690}, {0, 0, 1366, 738}, {0, 0, 1920, 1050}};
+  for (const ScreenRect free : screens) {
+    const std::string at = std::to_string(free.w) + " × " + std::to_string(free.h + 30) + ": ";
+    const int traceH = std::min(kTraceDesignHeight + kFrameH, free.h);
+    Desk desk;
+    desk.free = free;
+    desk.first = kFirst;
+    desk.trace = placeTrace(kFirst, free, 625 + kFrameW, traceH);
+    const int scrolled = kTraceDesignHeight - (traceH - kFrameH);
+    desk.keepClear = traceControls(clientOf(desk.trace), scrolled);
+    desk.keepClear.push_back(firstOK());
+    desk.views = traceViews(clientOf(desk.trace), scrolled);
+    const int w = 900 + kFrameW;
+    const int h = 460 + kFrameH;
+    const ScreenRect r = placeWindow(desk, w, h, 330 + kFrameW, static_cast<int>(h * 0.6));
+    const std::string what = at + "satellites at " + show(r);
+    EXPECT_TRUE(contains(free, r)) << what;
+    for (const ScreenRect& k : desk.keepClear) EXPECT_FALSE(overlaps(r, k)) << what << " covers " << show(k);
+    const char* const names[] = {"map", "3D view", "2D view"};
+    for (size_t i = 0; i < desk.views.size(); ++i) {
+      EXPECT_FALSE(overlaps(r, desk.views[i])) << what << " covers the " << names[i] << " " << show(desk.views[i]);
+    }
+    EXPECT_GE(r.h, static_cast<int>(h * 0.6)) << what;
+  }
+}
+
+TEST(PlaceWindow, ANarrowableWindowNarrowsAloneOnceItsHeightIsAtItsLeast) {
+  // 800 × 400 with a 300 px column free on the left of a view: at 0.75
+  // the height reaches its least (300); the width goes on to 300 alone
+  // (800 × 0.35 = 280, held at 300).
+  Desk desk{{0, 0, 1000, 700}, {}, {}, {}, {}, {{304, 0, 696, 700}}};
+  const ScreenRect r = placeWindow(desk, 800, 400, 300, 300);
+  EXPECT_EQ(r.w, 300) << show(r);
+  EXPECT_EQ(r.h, 300) << show(r);
+  EXPECT_FALSE(overlaps(r, desk.views[0])) << show(r);
+}
+
 TEST(PlaceWindow, BesideTheTraceWindowThenBesideTheFirstThenLeastCovering) {
   // Small windows of 225 × 329 (217 × 289 inside a frame of 8 × 40).
   const ScreenRect free{0, 0, 1366, 738};
-  Desk desk{free, {}, {370, 0, 633, 738}, {}, {}};
+  Desk desk{free, {}, {370, 0, 633, 738}, {}, {}, {}};
   // Room on the right: top-aligned, the second under the first.
   const ScreenRect a = placeWindow(desk, 225, 329);
   EXPECT_EQ(a.x, 370 + 633 + 4);
@@ -124,16 +165,16 @@ TEST(PlaceWindow, BesideTheTraceWindowThenBesideTheFirstThenLeastCovering) {
   EXPECT_EQ(b.x, a.x);
   EXPECT_EQ(b.y, 329 + 4);
   // Room on the left only.
-  desk = {free, {}, {700, 0, 633, 738}, {}, {}};
+  desk = {free, {}, {700, 0, 633, 738}, {}, {}, {}};
   EXPECT_EQ(placeWindow(desk, 225, 329).x, 700 - 4 - 225);
   // No flight: beside the first-stage window, top-aligned with it.
-  desk = {free, {53, 35, 298, 509}, {}, {}, {}};
+  desk = {free, {53, 35, 298, 509}, {}, {}, {}, {}};
   const ScreenRect c = placeWindow(desk, 225, 329);
   EXPECT_EQ(c.x, 53 + 298 + 4);
   EXPECT_EQ(c.y, 35);
   // No free side anywhere: the window covers the first-stage window, which
   // counts least, rather than the trace window, and never the kept-clear OK.
-  desk = {{0, 0, 1024, 738}, {53, 35, 298, 509}, {355, 0, 633, 738}, {{265, 467, 65, 25}}, {}};
+  desk = {{0, 0, 1024, 738}, {53, 35, 298, 509}, {355, 0, 633, 738}, {{265, 467, 65, 25}}, {}, {}};
   const ScreenRect d = placeWindow(desk, 225, 329);
   EXPECT_FALSE(overlaps(d, desk.trace)) << show(d);
   EXPECT_FALSE(overlaps(d, desk.keepClear[0])) << show(d);
@@ -144,7 +185,7 @@ TEST(PlaceWindow, AWindowThatMayShrinkShrinksRatherThanCoverAControl) {
   // A 648 × 640 window on a 1024 × 738 area whose middle band is kept clear
   // from y = 600 down: at its full height it would cover the band
   // anywhere; shrunk to 600 px (scale 0.95 gives 608, 0.90 gives 576) it fits above it.
-  Desk desk{{0, 0, 1024, 738}, {}, {}, {{0, 600, 1024, 20}}, {}};
+  Desk desk{{0, 0, 1024, 738}, {}, {}, {{0, 600, 1024, 20}}, {}, {}};
   const ScreenRect r = placeWindow(desk, 648, 640, 324, 320);
   EXPECT_EQ(r.h, 576);
   EXPECT_EQ(r.w, 583);  // 648 × 0.90, rounded

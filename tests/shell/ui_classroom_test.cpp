@@ -135,6 +135,47 @@ TEST_F(Classroom, EnterNeverEndsAFlightUnlessCloseHasTheFocus) {
   EXPECT_FALSE(app.hasTraceWindow() && t().isVisible()) << "Enter on close closes";
 }
 
+TEST_F(Classroom, EnterOnAnOptionOrACheckBoxChangesNeitherWindowsNorFocus) {
+  launch();
+  countdown();
+  const auto shown = [] {
+    std::vector<QWidget*> v;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible()) v.push_back(w);
+    }
+    return v;
+  };
+  std::vector<QAbstractButton*> boxes = {t().chkRange, t().chkShrink};
+  for (QRadioButton* o : t().optStage2) boxes.push_back(o);
+  for (QAbstractButton* w : boxes) {
+    const std::string name = w->objectName().toStdString();
+    QApplication::setActiveWindow(&t());
+    w->setFocus();
+    const std::vector<QWidget*> before = shown();
+    const bool checked = w->isChecked();
+    QTest::keyClick(w, Qt::Key_Return);
+    QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), before) << name;
+    EXPECT_EQ(QApplication::activeWindow(), &t()) << name;
+    EXPECT_EQ(QApplication::focusWidget(), w) << name;
+    EXPECT_EQ(w->isChecked(), checked) << name;
+  }
+}
+
+TEST_F(Classroom, ADoubleClickedOKLeavesTheKeyboardOnStart) {
+  p().show();
+  QApplication::setActiveWindow(&p());
+  p().cmdOK->setFocus();
+  QTest::mouseClick(p().cmdOK, Qt::LeftButton);
+  ASSERT_TRUE(app.hasTraceWindow());
+  EXPECT_FALSE(p().cmdOK->isEnabled());
+  // The second click lands on the greyed OK and brings its window forward.
+  QApplication::setActiveWindow(&p());
+  QTRY_COMPARE(QApplication::activeWindow(), &t());
+  EXPECT_EQ(t().focusWidget(), t().cmdStart);
+}
+
 TEST_F(Classroom, AfterAFlightTheKeyboardReturnsToTheFirstStageControlLastUsed) {
   p().show();
   // OK pressed with the keyboard.

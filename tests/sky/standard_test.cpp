@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "elements/elements.h"
 #include "elements/launch.h"
@@ -409,6 +410,80 @@ TEST(Q7Orbit, BatchReadsEveryPresetAndKeepsItsJsonWhole) {
   EXPECT_EQ(out.substr(out.size() - 4), "}\n]\n");
   const auto [csv, csvStatus] = shell(std::string(Q7_ORBIT_PATH) + " --batch " + path + " --csv 2>/dev/null");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 31) << csv;  // header and 30 rows
+}
+
+// Every file q7orbit reads answers at once when it is no file to read: a
+// pipe nobody writes into, a folder, /dev/zero (which never ends) and a
+// file over the reader's limit (sparse: no disk is filled).
+TEST(Q7Orbit, EveryReaderRefusesWhatIsNoFileAtOnce) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "q7readers";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "conf" / "q7sat");
+  const std::string fifo = (dir / "pipe.csv").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = (dir / "big.csv").string();
+  std::ofstream(big) << "x";
+  std::filesystem::resize_file(big, 100u << 20);
+  const std::string notFile = ": 通常のファイルではありません)\n";
+  const std::string tooLarge = ": ファイルが大きすぎます)\n";
+  const struct {
+    std::string path;
+    std::string cause;
+  } files[] = {{fifo, notFile}, {dir.string(), notFile}, {"/dev/zero", notFile}, {big, tooLarge}};
+  // A run that hangs ends after 20 s with status 124 and fails the case.
+  const std::string orbit = "timeout 20 " + std::string(Q7_ORBIT_PATH);
+  for (const auto& f : files) {
+    for (const char* option : {"--batch", "--propagate"}) {
+      const auto [out, status] = shell(orbit + " " + option + " " + f.path + " 2>&1");
+      EXPECT_EQ(status, 2) << option << " " << f.path;
+      EXPECT_EQ(out, f.path + " を読めません。(75" + f.cause) << option << " " << f.path;
+    }
+  }
+  // The settings file a pipe: not waited for, as if there were none.
+  ASSERT_EQ(::mkfifo((dir / "conf" / "q7sat" / "q7sat.conf").c_str(), 0600), 0);
+  const auto [out, status] = shell("XDG_CONFIG_HOME=" + (dir / "conf").string() + " " + orbit +
+                                   " --alt 400 --speed 7.67 --elevation 0 --epoch 2021-09-14T04:05:00Z --tle " +
+                                   (dir / "out.tle").string() + " 2>&1");
+  EXPECT_EQ(status, 0) << out;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Q7Orbit, EmptyInputsAndOutOfBoundsAreSaid) {
+  const std::string dir = ::testing::TempDir();
+  const std::string empty = dir + "q7empty.csv";
+  std::ofstream(empty) << "\r\n";
+  const std::string header = dir + "q7header.csv";
+  std::ofstream(header) << "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+                           "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
+                           "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT\r\n";
+  const struct {
+    std::string args;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"--batch " + empty, 1, empty + " にプリセットがありません。\n"},
+      {"--propagate " + header, 1, header + ":1: 軌道要素がありません。\n"},
+      // 1 000 000 rows of 7.18 s, as --propagate caps its rows.
+      {"--track 1e9", 2, "時間(--track)が不正です。7180000 秒（1000000 行）までです。\n"},
+      {"--track 1e300", 2, "時間(--track)が不正です。7180000 秒（1000000 行）までです。\n"},
+  };
+  for (const auto& c : cases) {
+    const auto [out, status] = shell("timeout 20 " + std::string(Q7_ORBIT_PATH) + " " + c.args + " 2>&1");
+    EXPECT_EQ(status, c.status) << c.args;
+    EXPECT_NE(out.find(c.said), std::string::npos) << c.args << "\n" << out.substr(0, 300);
+  }
+}
+
+TEST(Q7Orbit, BatchJsonStaysUtf8WithANameThatIsNot) {
+  // A name saved by a Windows editor (CP932 "衛星" = 89 71 90 AF) and a
+  // byte that is no text in any encoding (FF).
+  const std::string path = ::testing::TempDir() + "q7cp932.csv";
+  std::ofstream(path, std::ios::binary) << "\x89\x71\x90\xAF,30,24,0,130,58,0,300,7.8,0,0\r\n"
+                                           "a\xFF,30,24,0,130,58,0,300,7.8,0,0\r\n";
+  const auto [out, status] = shell(std::string(Q7_ORBIT_PATH) + " --batch " + path + " --json 2>/dev/null");
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(out.find("\"name\":\"衛星\""), std::string::npos) << out.substr(0, 200);
+  EXPECT_NE(out.find("\"name\":\"a\xEF\xBF\xBD\""), std::string::npos) << out.substr(0, 400);
 }
 
 TEST(Q7Orbit, PropagatesEachSatelliteOfAFile) {

@@ -38,6 +38,12 @@ class RecordingDialogs : public Dialogs {
     saves.push_back({proposed, MsgIcon::Information, title});
     return saveAnswer;
   }
+  /// Recorded with the other save boxes, with the warning icon: a box that
+  /// asks nothing about overwriting.
+  std::string newFileName(const std::string& proposed, const std::string& title, const std::string&) override {
+    saves.push_back({proposed, MsgIcon::Warning, title});
+    return saveAnswer;
+  }
   void beep() override { ++beeps; }
   std::vector<std::string> openFileNames(const std::string& folder, const std::string& title,
                                          const std::string&) override {
@@ -50,7 +56,7 @@ class RecordingDialogs : public Dialogs {
   std::deque<std::string> answers;
   std::vector<Message> questions;
   bool confirmAnswer = true;
-  std::vector<Message> saves;  ///< text: the proposed path
+  std::vector<Message> saves;  ///< text: the proposed path; icon Warning: a new-file box
   std::string saveAnswer;
   int beeps = 0;
   std::vector<Message> opens;  ///< text: the folder offered

@@ -62,6 +62,21 @@ TEST(GraphAxis, RoundTicksWithTheDigitsTheRangeNeeds) {
   }
 }
 
+TEST(GraphAxis, AShortPanelGetsFewerCoarserLines) {
+  // 0..7 km/s: span / 5 = 1.4 rounds up to steps of 2 (0, 2, …, 8); at most
+  // four lines take the next round step, 5 (0, 5, 10); at most two, 10.
+  const struct {
+    int maxTicks;
+    std::vector<std::string> labels;
+  } cases[] = {{11, {"0", "2", "4", "6", "8"}}, {4, {"0", "5", "10"}}, {2, {"0", "10"}}};
+  for (const auto& c : cases) {
+    const AxisScale a = valueAxis(0, 7, "km/s", 0, c.maxTicks);
+    EXPECT_EQ(labels(a), c.labels) << c.maxTicks;
+    EXPECT_LE(a.lo, 0);
+    EXPECT_GE(a.hi, 7);
+  }
+}
+
 TEST(GraphAxis, AConstantLookingSeriesDrawsFlat) {
   // The geostationary altitude's wobble takes less than 1/100 of the panel.
   const AxisScale a = valueAxis(35785.3, 35786.1, "km", 0);

@@ -1,6 +1,7 @@
 #include "platform/qt/DesignControls.h"
 
 #include <QFontMetrics>
+#include <QToolTip>
 #include <algorithm>
 
 #include "platform/NumberText.h"
@@ -103,11 +104,19 @@ void fitCaption(QLabel* label) {
 
 void showNumbersHalfWidth(QLineEdit* box) {
   QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& typed) {
-    const QString half = QString::fromStdString(toHalfWidthNumber(typed.toStdString()));
+    const std::string text = typed.toStdString();
+    // A comma or a unit: the box says at once what it takes.
+    const std::string hint = numberTextHint(text);
+    if (hint.empty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), QString::fromStdString(hint), box);
+    }
+    const QString half = QString::fromStdString(withoutPastedEnds(toHalfWidthNumber(text)));
     if (half == typed) return;
-    // Every replaced character is one character in both forms, so the
-    // cursor stays where it was.
-    const int cursor = box->cursorPosition();
+    // Every replaced character is one character in both forms; only the
+    // pasted tabs and line ends at the ends go.
+    const int cursor = std::min<int>(box->cursorPosition(), static_cast<int>(half.size()));
     box->setText(half);
     box->setCursorPosition(cursor);
   });

@@ -52,6 +52,14 @@ std::string QtDialogs::saveFileName(const std::string& proposed, const std::stri
       .toStdString();
 }
 
+std::string QtDialogs::newFileName(const std::string& proposed, const std::string& title,
+                                   const std::string& filter) {
+  return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
+                                      QString::fromStdString(proposed), QString::fromStdString(filter), nullptr,
+                                      QFileDialog::DontConfirmOverwrite)
+      .toStdString();
+}
+
 void QtDialogs::beep() { QApplication::beep(); }
 
 std::vector<std::string> QtDialogs::openFileNames(const std::string& folder, const std::string& title,

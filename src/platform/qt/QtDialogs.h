@@ -15,6 +15,8 @@ class QtDialogs : public Dialogs {
   bool confirm(const std::string& text, const std::string& title) override;
   std::string saveFileName(const std::string& proposed, const std::string& title,
                            const std::string& filter) override;
+  std::string newFileName(const std::string& proposed, const std::string& title,
+                          const std::string& filter) override;
   void beep() override;
   std::vector<std::string> openFileNames(const std::string& folder, const std::string& title,
                                          const std::string& filter) override;

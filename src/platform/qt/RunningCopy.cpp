@@ -52,7 +52,15 @@ bool RunningCopy::callFront(const QString& folder, int waitMs) {
 }
 
 bool RunningCopy::secondCopyLeaves(RunningCopy& copy, const QString& folder, Dialogs& dialogs) {
-  if (copy.claim(folder) != FolderLock::Result::Busy) return false;
+  const FolderLock::Result claimed = copy.claim(folder);
+  if (claimed == FolderLock::Result::Unguarded) {
+    dialogs.message("このフォルダーでは、Q7 SAT がほかに動いているかどうかを確かめられません（" +
+                        std::string(FolderLock::kFileName) + " が使えません）。\r\n"
+                        "同じフォルダーで二つ動かすと、互いのファイル（TLE_Q7_1.txt など）を書き換えてしまいます。",
+                    MsgIcon::Information, "information");
+    return false;
+  }
+  if (claimed != FolderLock::Result::Busy) return false;
   const std::string text =
       "このフォルダーでは Q7 SAT がすでに動いています。\r\n"
       "同じフォルダーで二つ動かすと、互いのファイル（TLE_Q7_1.txt など）を書き換えてしまいます。\r\n\r\n"

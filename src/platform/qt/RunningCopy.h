@@ -33,7 +33,9 @@ class RunningCopy : public QObject {
   /// What a copy does at start-up when the folder is taken: it says so and
   /// offers to bring the running copy to the front. True when this copy
   /// must end; a folder that cannot be locked (nothing written there) is
-  /// not a running copy and lets it run.
+  /// not a running copy and lets it run; so does a folder that can be
+  /// written but not locked, after a word that a second copy there would
+  /// go unnoticed.
   static bool secondCopyLeaves(RunningCopy& copy, const QString& folder, Dialogs& dialogs);
 
  private:
