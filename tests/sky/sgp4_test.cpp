@@ -1,4 +1,4 @@
-#include "elements/sgp4.h"
+#include "sky/sgp4.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "elements/elementsets.h"
-#include "elements/standard.h"
+#include "sky/elementsets.h"
+#include "sky/standard.h"
 
 #include "support/VerificationSet.h"
 

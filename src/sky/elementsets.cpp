@@ -1,12 +1,12 @@
-#include "elements/elementsets.h"
+#include "sky/elementsets.h"
 
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <tuple>
 
-#include "elements/standard.h"
 #include "platform/TextFile.h"
+#include "sky/standard.h"
 #include "state/helpers.h"
 
 namespace q7 {
