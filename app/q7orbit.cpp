@@ -156,7 +156,15 @@ int propagateFile(const std::string& path, const std::string& minutes) {
   if (e != FileError::None) {
     return fail(path + " を読めません。(" + std::to_string(errorNumber(e)) + ": " + describe(e) + ")");
   }
-  for (const ElementSetFault& f : file.faults) std::cerr << path << ":" << f.line << ": " << f.reason << "\n";
+  bool faulty = false;
+  for (const ElementSetFault& f : file.faults) {
+    std::cerr << path << ":" << f.line << ": " << f.reason << "\n";
+    faulty = faulty || !f.note;
+  }
+  if (file.sets.empty()) {
+    std::cerr << path << " に読める軌道要素がありません。\n";
+    return 1;
+  }
   std::cout << "catalog_number,minutes,x_km,y_km,z_km,vx_km_s,vy_km_s,vz_km_s,error\n";
   const long count = std::lround(std::floor((stop - start) / step + 1e-9));
   char row[256];
@@ -176,7 +184,7 @@ int propagateFile(const std::string& path, const std::string& minutes) {
       std::cout << row;
     }
   }
-  return file.faults.empty() ? 0 : 1;
+  return faulty ? 1 : 0;
 }
 
 /// "35", "-35.5" or "35:30:00" as the three boxes of degrees, minutes, seconds.

@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "platform/TextFile.h"
+#include "sky/standard.h"
 #include "state/helpers.h"
 
 namespace q7 {
@@ -92,6 +94,16 @@ bool catalogue(std::string_view s, long& out) {
 
 
 bool leapYear(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+/// The check digit of column 69 against the sum of the line's first 68
+/// columns: "" when it matches or is not there, else the note.
+std::string checkDigitNote(std::string_view line, char which) {
+  if (line.size() < 69 || line[68] < '0' || line[68] > '9') return {};
+  const int computed = tleCheckDigit(std::string(line.substr(0, 68)));
+  if (line[68] - '0' == computed) return {};
+  return std::string("「") + which + " 」の行のチェックディジットが合いません（" + line[68] + "、計算では " +
+         std::to_string(computed) + "）。打ち間違いがないか確かめてください（そのまま読み込みました）。";
+}
 
 /// Reads the two lines of one set; "" or the reason it cannot.
 std::string twoLines(std::string_view l1, std::string_view l2, MeanElements& m) {
@@ -193,6 +205,13 @@ std::string fromOmm(const std::map<std::string, std::string, std::less<>>& f, Me
   return {};
 }
 
+std::string upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t at = 0;
@@ -253,12 +272,15 @@ void readXml(std::string_view text, ElementSetFile& out) {
     while ((p = block.find('<', p)) != std::string_view::npos) {
       const size_t close = block.find('>', p);
       if (close == std::string_view::npos) break;
-      const std::string_view tag = block.substr(p + 1, close - p - 1);
+      const std::string_view whole = block.substr(p + 1, close - p - 1);
       p = close + 1;
-      if (tag.empty() || tag.front() == '/' || tag.front() == '?' || tag.front() == '!' || tag.back() == '/' ||
-          tag.find(' ') != std::string_view::npos) {
+      if (whole.empty() || whole.front() == '/' || whole.front() == '?' || whole.front() == '!' ||
+          whole.back() == '/') {
         continue;
       }
+      // The element's name; attributes after it (units="deg") change nothing.
+      const std::string_view tag = whole.substr(0, whole.find_first_of(" \t\r\n"));
+      if (tag.empty()) continue;
       const std::string closing = "</" + std::string(tag) + ">";
       const size_t valueEnd = block.find(closing, p);
       if (valueEnd == std::string_view::npos) continue;
@@ -282,7 +304,7 @@ void readXml(std::string_view text, ElementSetFile& out) {
   if (out.sets.empty() && out.faults.empty()) out.faults.push_back({1, "OMM（<omm>）がありません。"});
 }
 
-std::vector<std::string> csvFields(std::string_view line) {
+std::vector<std::string> csvFields(std::string_view line, char separator) {
   std::vector<std::string> fields(1);
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
@@ -298,7 +320,7 @@ std::vector<std::string> csvFields(std::string_view line) {
       }
     } else if (c == '"') {
       quoted = true;
-    } else if (c == ',') {
+    } else if (c == separator) {
       fields.emplace_back();
     } else {
       fields.back() += c;
@@ -307,12 +329,12 @@ std::vector<std::string> csvFields(std::string_view line) {
   return fields;
 }
 
-void readCsv(const std::vector<std::string_view>& lines, ElementSetFile& out) {
-  std::vector<std::string> header = csvFields(lines.front());
-  for (std::string& h : header) h = std::string(trim(h));
+void readCsv(const std::vector<std::string_view>& lines, char separator, ElementSetFile& out) {
+  std::vector<std::string> header = csvFields(lines.front(), separator);
+  for (std::string& h : header) h = upper(std::string(trim(h)));
   for (size_t i = 1; i < lines.size(); ++i) {
     if (trim(lines[i]).empty()) continue;
-    const std::vector<std::string> row = csvFields(lines[i]);
+    const std::vector<std::string> row = csvFields(lines[i], separator);
     const int line = static_cast<int>(i) + 1;
     if (row.size() != header.size()) {
       out.faults.push_back({line, "項目の数が見出しと違います。"});
@@ -345,6 +367,10 @@ void readTle(const std::vector<std::string_view>& lines, ElementSetFile& out) {
       const std::string reason = twoLines(line, lines[i + 1], m);
       if (reason.empty()) {
         add(out, m, name.empty() ? number : nameLine);
+        for (const auto& [l, which, at] : {std::tuple{line, '1', number}, {lines[i + 1], '2', number + 1}}) {
+          std::string note = checkDigitNote(l, which);
+          if (!note.empty()) out.faults.push_back({at, std::move(note), true});
+        }
       } else {
         out.faults.push_back({number, reason});
       }
@@ -384,6 +410,11 @@ ElementSetFile readElementSets(std::string_view text) {
     out.faults.push_back({1, "軌道要素がありません。"});
     return out;
   }
+  if (start.front() == '[' || start.front() == '{') {
+    out.faults.push_back({lineOf(text, static_cast<size_t>(start.data() - text.data())),
+                          "JSON の軌道要素は読めません。TLE か OMM（XML、CSV）の形式で保存してください。"});
+    return out;
+  }
   if (start.front() == '<') {
     readXml(text, out);
     if (out.sets.empty() && out.faults.empty()) out.faults.push_back({1, "軌道要素がありません。"});
@@ -392,9 +423,14 @@ ElementSetFile readElementSets(std::string_view text) {
   const std::vector<std::string_view> lines = splitLines(text);
   size_t first = 0;
   while (first < lines.size() && trim(lines[first]).empty()) ++first;
-  const std::string_view head = lines[first];
-  if (head.find(',') != std::string_view::npos && head.find("EPOCH") != std::string_view::npos) {
-    readCsv(std::vector<std::string_view>(lines.begin() + static_cast<long>(first), lines.end()), out);
+  const std::string head = upper(std::string(lines[first]));
+  // A table's header names OMM fields, in whatever case, parted by commas or
+  // (as spreadsheets in many languages save it) by semicolons.
+  const char separator = head.find(';') != std::string::npos && head.find(',') == std::string::npos ? ';' : ',';
+  if (head.find(separator) != std::string::npos &&
+      (head.find("EPOCH") != std::string::npos || head.find("MEAN_MOTION") != std::string::npos ||
+       head.find("NORAD_CAT_ID") != std::string::npos)) {
+    readCsv(std::vector<std::string_view>(lines.begin() + static_cast<long>(first), lines.end()), separator, out);
     for (ElementSetFault& f : out.faults) f.line += static_cast<int>(first);
     for (int& l : out.lines) l += static_cast<int>(first);
     // A header alone: said, as an empty TLE file is.

@@ -14,10 +14,13 @@ inline constexpr size_t kMaxElementSetBytes = 64u << 20;
 /// Most satellites taken from one file; the rest are listed as a fault.
 inline constexpr size_t kMaxElementSets = 100000;
 
-/// An entry that could not be read: its line (from 1) and why.
+/// An entry that could not be read: its line (from 1) and why. A note is an
+/// entry read all the same that may hold a typing error (a wrong check
+/// digit): the list shows it, and it stops nothing.
 struct ElementSetFault {
   int line = 0;
   std::string reason;
+  bool note = false;
 };
 
 /// What a file of element sets holds.
@@ -30,8 +33,11 @@ struct ElementSetFile {
 /// Reads element sets as catalogues serve them: two-line sets with or
 /// without name lines ("0 " before a name is dropped, lines from "#" are
 /// comments, anything after column 69 is ignored), CCSDS OMM in XML (one
-/// <omm> per satellite) or in CSV (a header line naming the fields). The form
-/// is told from the text. A bad entry becomes a fault; the others load.
+/// <omm> per satellite, its values with or without attributes such as units)
+/// or in CSV (a header line naming the fields, in any case, parted by commas
+/// or semicolons). The form is told from the text. A bad entry becomes a
+/// fault; the others load. A two-line set whose check digit does not match
+/// loads with a note, as other trackers read it silently.
 ElementSetFile readElementSets(std::string_view text);
 
 /// The same from a file, at most kMaxElementSetBytes.

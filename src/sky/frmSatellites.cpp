@@ -251,9 +251,7 @@ void frmSatellites::fillRows() {
   lblFile->setText(about);
   lstFaults->clear();
   for (const ElementSetFault& f : sky_.faults()) lstFaults->addItem(qs(skyFaultText(f)));
-  lblFaults->setText(sky_.faults().empty() ? u8("読めなかった項目: なし")
-                                           : u8("読めなかった項目: ") + QString::number(sky_.faults().size()) +
-                                                 u8(" 件（その他は読み込みました）"));
+  lblFaults->setText(qs(skyFaultsSummary(sky_.faults())));
   lstFaults->setVisible(!sky_.faults().empty());
   const bool any = !sky_.empty();
   cmdShowAll->setEnabled(any);

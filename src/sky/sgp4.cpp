@@ -206,7 +206,13 @@ Sgp4::Sgp4(const MeanElements& m) {
   mo_ = m.meanAnomaly * kDeg;
   nodeo_ = m.raan * kDeg;
   const double noKozai = m.meanMotion / xpdotp;
-  const double epoch = (m.epochJd - 2433281.5) + m.epochJdFraction;  // days from 1950 January 0.0
+  // Days from 1950 January 0.0, from the epoch as one Julian date, as the
+  // published model takes it: its rounding (up to 2.3e-10 days, 20 µs) moves
+  // the lunar and solar terms by a few parts in 10¹¹, which a westward
+  // equatorial orbit (180°) magnifies by the inverse of the inclination's
+  // tiny offset from 180° into kilometres; summed the same way, the two
+  // agree there too.
+  const double epoch = (m.epochJd + m.epochJdFraction) - 2433281.5;
 
   // Brouwer's mean motion from the published (Kozai) one.
   const double eccsq = ecco_ * ecco_;
@@ -303,8 +309,11 @@ Sgp4::Sgp4(const MeanElements& m) {
     }
   }
 
+  // A set whose satellite stands inside the Earth at the epoch alone (a
+  // perigee below the ground) is still flown at other moments.
   std::array<double, 3> r{}, v{};
-  initError_ = propagate(0, r, v);
+  const int atEpoch = propagate(0, r, v);
+  initError_ = atEpoch == kSgp4Decayed ? kSgp4Ok : atEpoch;
 }
 
 void Sgp4::initDeepSpace(double epoch, double eccsq, double mdot, double xpidot) {

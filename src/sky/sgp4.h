@@ -57,7 +57,9 @@ class Sgp4 {
  public:
   explicit Sgp4(const MeanElements& elements);
 
-  /// The error found at the epoch (0: the set can be propagated).
+  /// The error found at the epoch (0: the set can be propagated). Standing
+  /// inside the Earth at the epoch is not one: that says nothing of the
+  /// other moments, which propagate() answers one by one.
   int initError() const { return initError_; }
 
   /// Position (km) and velocity (km/s) at `minutes` since the epoch; the

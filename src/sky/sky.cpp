@@ -137,7 +137,9 @@ void Sky::load(const ElementSetFile& file) {
       sat.apogeeHeight = a * (1 + sat.set.eccentricity) - kEarthRadius;
     }
     models_.emplace_back(sat.set);
-    sat.error = models_.back().initError();
+    // Until placed, what SGP4 makes of the epoch.
+    std::array<double, 3> r{}, v{};
+    sat.error = models_.back().initError() != kSgp4Ok ? models_.back().initError() : models_.back().propagate(0, r, v);
     sats_.push_back(std::move(sat));
   }
   tracks_.resize(sats_.size());
@@ -398,6 +400,15 @@ std::string skyTimeText(SkyTime t) {
   char buf[128];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02lld:%02lld:%02lld", y, m, d, s / 3600, s / 60 % 60, s % 60);
   return buf;
+}
+
+std::string skyFaultsSummary(const std::vector<ElementSetFault>& faults) {
+  const auto notes = static_cast<size_t>(std::count_if(faults.begin(), faults.end(), [](const ElementSetFault& f) { return f.note; }));
+  const size_t faulty = faults.size() - notes;
+  std::string text = faulty == 0 ? "読めなかった項目: なし"
+                                 : "読めなかった項目: " + std::to_string(faulty) + " 件（その他は読み込みました）";
+  if (notes > 0) text += "、注意: " + std::to_string(notes) + " 件（読み込みました）";
+  return text;
 }
 
 std::string skyFaultText(const ElementSetFault& fault) {

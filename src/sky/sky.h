@@ -149,6 +149,10 @@ std::string skyTimeText(SkyTime t);
 /// "12 行目: why" for an entry that could not be read.
 std::string skyFaultText(const ElementSetFault& fault);
 
+/// The heading of the list of entries not read: how many, and how many
+/// entries were read with a note.
+std::string skyFaultsSummary(const std::vector<ElementSetFault>& faults);
+
 /// The same as Sky::drawing.
 inline SkyDrawing skyDrawing(const SimState& s, Sky& sky, double startGmstDeg) {
   return sky.drawing(s, startGmstDeg);

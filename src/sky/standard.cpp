@@ -369,6 +369,17 @@ SatelliteId satelliteIdFromSettings(int stage, std::string& problem) {
   return id;
 }
 
+std::string tleNameLine(const SatelliteId& id) {
+  std::string line;
+  for (const char c : id.name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b > 0x7E || line.size() == kSatelliteNameChars) break;
+    line.push_back(c);
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line.empty() ? "Q7 SAT " + std::to_string(id.number) : line;
+}
+
 std::vector<std::string> standardTleLines(const StandardElements& e, int stage) {
   return standardTleLines(e, defaultSatelliteId(stage));
 }
@@ -390,7 +401,7 @@ std::vector<std::string> standardTleLines(const StandardElements& e, const Satel
   std::string line2 = "2 " + number + " " + angle8(e.inclination) + " " + angle8(e.raan) + " " + eccText + " " +
                       angle8(e.argPerigee) + " " + angle8(e.meanAnomaly) + " " + motion + "    0";
   line2 += static_cast<char>('0' + tleCheckDigit(line2));
-  return {id.name, line1, line2};
+  return {tleNameLine(id), line1, line2};
 }
 
 std::string ommXml(const StandardElements& e, int stage) { return ommXml(e, defaultSatelliteId(stage)); }
@@ -412,7 +423,12 @@ std::string ommXml(const StandardElements& e, const SatelliteId& id) {
        objectId +
        "</OBJECT_ID><CENTER_NAME>EARTH</CENTER_NAME><REF_FRAME>TEME</REF_FRAME><TIME_SYSTEM>UTC</TIME_SYSTEM>"
        "<MEAN_ELEMENT_THEORY>SGP4</MEAN_ELEMENT_THEORY></metadata>\n";
-  x += "<data><meanElements><EPOCH>" + std::string(epoch) + "</EPOCH>";
+  x += "<data>";
+  if (e.missKm >= 0) {
+    x += "<COMMENT>SGP4 で計算した位置と Q7 SAT の飛行とのずれ: 最初の1周で最大 " + printf8("%.1f", e.missKm) +
+         " km</COMMENT>";
+  }
+  x += "<meanElements><EPOCH>" + std::string(epoch) + "</EPOCH>";
   x += "<MEAN_MOTION>" + printf8("%.8f", e.meanMotion) + "</MEAN_MOTION>";
   x += "<ECCENTRICITY>" + printf8("%.7f", e.eccentricity) + "</ECCENTRICITY>";
   x += "<INCLINATION>" + printf8("%.4f", e.inclination) + "</INCLINATION>";

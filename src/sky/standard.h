@@ -54,6 +54,10 @@ struct StandardElements {
   double argPerigee = 0;    ///< deg, 0..360
   double meanAnomaly = 0;   ///< deg, 0..360
   double meanMotion = 0;    ///< revolutions per day
+  /// km: how far SGP4 flying these elements strays from the program's own
+  /// flight over the first revolution, at most; < 0 when not fitted. The
+  /// OMM states it in a comment.
+  double missKm = -1;
 };
 
 /// Position (km) and velocity (km/s) in an Earth-centred non-rotating frame
@@ -94,8 +98,11 @@ double meanAnomalyOf(double eccentricity, double trueAnomalyDeg);
 StandardElements standardElements(const SimState& s, const UtcMoment& epoch);
 
 /// km: the most a fitted set may miss the program's own flight over the
-/// first revolution before it is refused.
-inline constexpr double kFitLimitKm = 15;
+/// first revolution before it is refused. Ordinary low orbits miss by up to
+/// about 16 km (SGP4's periodic terms of the Earth's flattening, which the
+/// flight around a point-mass Earth has not); a set that misses by tens of
+/// km does not stand for the flight.
+inline constexpr double kFitLimitKm = 20;
 
 /// A standard set fitted through SGP4 to the program's own flight.
 struct FittedStandardSet {
@@ -158,6 +165,13 @@ std::string nameWithPreset(const std::string& name, const std::string& preset);
 /// set of the same satellite. A setting that cannot be used is left out and
 /// the reason, in Japanese, added to `problem`.
 SatelliteId satelliteIdFromSettings(int stage, std::string& problem);
+
+/// The name line of a two-line set: ASCII only, as trackers keep the line
+/// in a fixed field of 24 bytes (a character cut in two, or a byte that is
+/// not ASCII, makes some refuse the whole file). The name's printable ASCII
+/// start up to its first other character, without blanks at its end; where
+/// nothing is left, "Q7 SAT " and the number. The OMM keeps the whole name.
+std::string tleNameLine(const SatelliteId& id);
 
 /// Name line and the two lines of a standard two-line element set, with
 /// modulo-10 check digits. Stage 1 is "Q7 SAT #1", catalogue number 99991;

@@ -17,6 +17,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kMu72 = 398600.8;  // km³/s², the gravity SGP4's sets are read with
 constexpr double kEarthRadius72 = 6378.135;  // km
 constexpr double kMaxPeriod = 2 * 86400;     // s
+constexpr double kOffSingularPlaneDeg = 0.01;  // the fit's start tilted off the westward equator
 
 using Vec = std::array<double, 3>;
 using State = std::array<double, 6>;
@@ -127,6 +128,86 @@ bool solve6(std::array<std::array<double, 6>, 6> a, std::array<double, 6> b, std
   return true;
 }
 
+/// Levenberg–Marquardt least squares of SGP4's positions against the
+/// flight's from the state `x` (position km, velocity km/s, TEME) whose set
+/// `trial` stands for; false when SGP4 cannot fly the start.
+bool fitFrom(State x, const std::vector<double>& times, const std::vector<Vec>& at, double rScale, double vScale,
+             StandardElements& trial) {
+  std::vector<double> res;
+  if (residuals(trial, times, at, res) != 0) return false;
+  double cost = sumSquares(res);
+  double lambda = 1e-3;
+  for (int iter = 0; iter < 40; ++iter) {
+    // Jacobian by forward differences, one state component at a time.
+    std::vector<std::vector<double>> J(6);
+    bool ok = true;
+    for (size_t k = 0; k < 6 && ok; ++k) {
+      State y = x;
+      const double h = k < 3 ? 1e-7 * rScale : 1e-7 * vScale;
+      y[k] += h;
+      StandardElements e = trial;
+      std::vector<double> r2;
+      ok = setOf(y, e) && residuals(e, times, at, r2) == 0;
+      if (!ok) break;
+      J[k].resize(r2.size());
+      for (size_t i = 0; i < r2.size(); ++i) J[k][i] = (r2[i] - res[i]) / h;
+    }
+    if (!ok) break;
+    std::array<std::array<double, 6>, 6> A{};
+    std::array<double, 6> g{};
+    for (size_t a = 0; a < 6; ++a) {
+      for (size_t b = 0; b < 6; ++b) {
+        double sum = 0;
+        for (size_t i = 0; i < res.size(); ++i) sum += J[a][i] * J[b][i];
+        A[a][b] = sum;
+      }
+      double sum = 0;
+      for (size_t i = 0; i < res.size(); ++i) sum += J[a][i] * res[i];
+      g[a] = -sum;
+    }
+    // Levenberg–Marquardt: damp until a step lowers the misfit.
+    bool improved = false;
+    for (int tries = 0; tries < 12 && !improved; ++tries) {
+      auto D = A;
+      for (size_t a = 0; a < 6; ++a) D[a][a] *= 1 + lambda;
+      std::array<double, 6> dx{};
+      if (!solve6(D, g, dx)) break;
+      State y = x;
+      for (size_t a = 0; a < 6; ++a) y[a] += dx[a];
+      StandardElements e = trial;
+      std::vector<double> r2;
+      if (setOf(y, e) && residuals(e, times, at, r2) == 0 && sumSquares(r2) < cost) {
+        const double before = cost;
+        x = y;
+        trial = e;
+        res = r2;
+        cost = sumSquares(r2);
+        lambda = std::max(lambda / 10, 1e-9);
+        improved = true;
+        if (before - cost < 1e-10 * before + 1e-12) iter = 1000;  // converged
+      } else {
+        lambda *= 10;
+      }
+    }
+    if (!improved) break;
+  }
+  return true;
+}
+
+/// The state with its velocity turned by `deg` about the position's direction
+/// (Rodrigues' rotation): the plane tilts by `deg` about the line to the point.
+State tilted(const State& x, double deg) {
+  const double a = deg * kPi / 180;
+  const double r = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+  const Vec u = {x[0] / r, x[1] / r, x[2] / r};
+  const Vec v = {x[3], x[4], x[5]};
+  const Vec uxv = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  const double uv = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+  State out = x;
+  for (size_t k = 0; k < 3; ++k) out[3 + k] = v[k] * std::cos(a) + uxv[k] * std::sin(a) + u[k] * uv * (1 - std::cos(a));
+  return out;
+}
+
 }  // namespace
 
 std::array<double, 3> flightPosition(const SimState& s, double gmstDeg, double seconds) {
@@ -216,64 +297,28 @@ FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch) {
     }
   }
 
-  if (err == 0) err = residuals(trial, times, at, res);
-  double cost = err == 0 ? sumSquares(res) : INFINITY;
-  double lambda = 1e-3;
-  const double rScale = std::sqrt(start.r[0] * start.r[0] + start.r[1] * start.r[1] + start.r[2] * start.r[2]);
-  const double vScale = std::sqrt(start.v[0] * start.v[0] + start.v[1] * start.v[1] + start.v[2] * start.v[2]);
-  for (int iter = 0; iter < 40 && err == 0; ++iter) {
-    // Jacobian by forward differences, one state component at a time.
-    std::vector<std::vector<double>> J(6);
-    bool ok = true;
-    for (size_t k = 0; k < 6 && ok; ++k) {
-      State y = x;
-      const double h = k < 3 ? 1e-7 * rScale : 1e-7 * vScale;
-      y[k] += h;
+  if (err == 0) {
+    // In the equator flown westward (180°) SGP4's long-period terms have a
+    // singular point and a step across the plane swings the node round: a
+    // fit started there may not leave it. A second fit starts from the plane
+    // tilted a little about the start point; the better of the two is kept.
+    const double rScale = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+    const double vScale = std::sqrt(x[3] * x[3] + x[4] * x[4] + x[5] * x[5]);
+    std::vector<State> starts = {x};
+    if (flight.inclination > 180 - 1e-6) starts.push_back(tilted(x, kOffSingularPlaneDeg));
+    double best = INFINITY;
+    for (const State& from : starts) {
       StandardElements e = trial;
-      std::vector<double> r2;
-      ok = setOf(y, e) && residuals(e, times, at, r2) == 0;
-      if (!ok) break;
-      J[k].resize(r2.size());
-      for (size_t i = 0; i < r2.size(); ++i) J[k][i] = (r2[i] - res[i]) / h;
-    }
-    if (!ok) break;
-    std::array<std::array<double, 6>, 6> A{};
-    std::array<double, 6> g{};
-    for (size_t a = 0; a < 6; ++a) {
-      for (size_t b = 0; b < 6; ++b) {
-        double sum = 0;
-        for (size_t i = 0; i < res.size(); ++i) sum += J[a][i] * J[b][i];
-        A[a][b] = sum;
-      }
-      double sum = 0;
-      for (size_t i = 0; i < res.size(); ++i) sum += J[a][i] * res[i];
-      g[a] = -sum;
-    }
-    // Levenberg–Marquardt: damp until a step lowers the misfit.
-    bool improved = false;
-    for (int tries = 0; tries < 12 && !improved; ++tries) {
-      auto D = A;
-      for (size_t a = 0; a < 6; ++a) D[a][a] *= 1 + lambda;
-      std::array<double, 6> dx{};
-      if (!solve6(D, g, dx)) break;
-      State y = x;
-      for (size_t a = 0; a < 6; ++a) y[a] += dx[a];
-      StandardElements e = trial;
-      std::vector<double> r2;
-      if (setOf(y, e) && residuals(e, times, at, r2) == 0 && sumSquares(r2) < cost) {
-        const double before = cost;
-        x = y;
+      if (!setOf(from, e) || !fitFrom(from, times, at, rScale, vScale, e)) continue;
+      std::vector<double> r;
+      if (residuals(rounded(e), judge, atJudge, r) != 0) continue;
+      double worst = 0;
+      for (size_t j = 0; j < judge.size(); ++j) worst = std::max(worst, std::hypot(r[3 * j], r[3 * j + 1], r[3 * j + 2]));
+      if (worst < best) {
+        best = worst;
         trial = e;
-        res = r2;
-        cost = sumSquares(r2);
-        lambda = std::max(lambda / 10, 1e-9);
-        improved = true;
-        if (before - cost < 1e-10 * before + 1e-12) iter = 1000;  // converged
-      } else {
-        lambda *= 10;
       }
     }
-    if (!improved) break;
   }
 
   // Judged as written: rounded, at many points of the revolution.
@@ -302,11 +347,13 @@ FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch) {
   for (size_t j = 0; j < judge.size(); ++j) {
     out.missKm = std::max(out.missKm, std::hypot(fine[3 * j], fine[3 * j + 1], fine[3 * j + 2]));
   }
+  out.elements.missKm = out.missKm;
   if (out.missKm > kFitLimitKm) {
     char miss[32];
     std::snprintf(miss, sizeof miss, "%.0f", out.missKm);
     out.refusal = std::string("SGP4 で最もよく合う軌道要素でも、最初の1周で飛行から最大 ") + miss +
-                  " km ずれ（許容 15 km）、標準形式の軌道要素でこの飛行を表せません。";
+                  " km ずれ（許容 " + std::to_string(static_cast<int>(kFitLimitKm)) +
+                  " km）、標準形式の軌道要素でこの飛行を表せません。";
     return out;
   }
   out.usable = true;

@@ -164,11 +164,14 @@ TEST_F(FurtherStage, StandardSetNamedForThePresetAndNumberedFromTheSettings) {
   ::unsetenv("Q7SAT_SATELLITE_NUMBER");
   ::unsetenv("Q7SAT_SATELLITE_NAME");
   EXPECT_TRUE(dialogs.messages.empty());
-  // "SATO " is 5 characters, leaving 19 for the preset name's 17: all of it.
+  // "SATO " is 5 characters, leaving 19 for the preset name's 17: all of it,
+  // in the OMM. The TLE's name line keeps the ASCII start trackers can read.
   const std::string standard = read("Q7SAT_1.tle");
-  EXPECT_EQ(standard.substr(0, standard.find('\r')), "SATO 種子島から低軌道(高度300km)");
+  EXPECT_EQ(standard.substr(0, standard.find('\r')), "SATO");
   EXPECT_NE(standard.find("\r\n1 90007U "), std::string::npos) << standard;
-  EXPECT_NE(read("Q7SAT_1.omm.xml").find("<NORAD_CAT_ID>90007</NORAD_CAT_ID>"), std::string::npos);
+  const std::string omm = read("Q7SAT_1.omm.xml");
+  EXPECT_NE(omm.find("<OBJECT_NAME>SATO 種子島から低軌道(高度300km)</OBJECT_NAME>"), std::string::npos) << omm;
+  EXPECT_NE(omm.find("<NORAD_CAT_ID>90007</NORAD_CAT_ID>"), std::string::npos);
 }
 
 TEST_F(FurtherStage, UnusableSettingIsToldAndTheDefaultWritten) {

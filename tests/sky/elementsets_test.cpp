@@ -42,11 +42,11 @@ TEST(ElementSets, FormsAndFaultsByLine) {
     std::vector<std::pair<int, std::string>> faults;
   };
   const std::string iss = std::string(kIss1) + "\n" + kIss2 + "\n";
-  std::string alpha5 = iss;
-  // Catalogue numbers from 100000 start with a letter: A = 10, so A0001 = 100001.
-  for (size_t at = alpha5.find("25544"); at != std::string::npos; at = alpha5.find("25544")) {
-    alpha5.replace(at, 5, "A0001");
-  }
+  // Catalogue numbers from 100000 start with a letter: A = 10, so A0001 =
+  // 100001. The letter counts 0 in the check digit: 19 less than 25544's
+  // digits, so 7 becomes 8 on both lines.
+  const std::string alpha5 = "1 A0001U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2928\n"
+                             "2 A0001  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563538\n";
   std::string badEcc = iss;
   badEcc.replace(badEcc.find("0006703"), 7, "00x6703");
   const Case cases[] = {
@@ -67,6 +67,34 @@ TEST(ElementSets, FormsAndFaultsByLine) {
        {25544, 25545},
        {"SAT, ONE", "TWO"},
        {{4, "EPOCH が読めません。"}, {5, "項目の数が見出しと違います。"}}},
+      // Headers in lower case, parted by semicolons; a table without EPOCH
+      // says so rather than taking its lines for names.
+      {"object_name;epoch;mean_motion;eccentricity;inclination;ra_of_asc_node;arg_of_pericenter;mean_anomaly;"
+       "norad_cat_id\n"
+       "ONE;2008-09-20T12:25:40;15.7;.0006703;51.6416;247.4627;130.5360;325.0288;25544\n",
+       {25544},
+       {"ONE"},
+       {}},
+      {"OBJECT_NAME,MEAN_MOTION,ECCENTRICITY,NORAD_CAT_ID\nONE,15.7,.0006703,25544\n",
+       {},
+       {},
+       {{2, "EPOCH が読めません。"}}},
+      {"\n[{\"OBJECT_NAME\":\"ISS\",\"EPOCH\":\"2008-09-20T12:25:40\",\"MEAN_MOTION\":15.7}]\n",
+       {},
+       {},
+       {{2, "JSON の軌道要素は読めません。TLE か OMM（XML、CSV）の形式で保存してください。"}}},
+      // CCSDS XML may give the units of a value as an attribute.
+      {"<ndm><omm id=\"CCSDS_OMM_VERS\" version=\"2.0\"><body><segment><metadata><OBJECT_NAME>U</OBJECT_NAME>"
+       "</metadata><data><COMMENT>units given</COMMENT><meanElements><EPOCH>2008-09-20T12:25:40</EPOCH>"
+       "<MEAN_MOTION units=\"rev/day\">15.7</MEAN_MOTION><ECCENTRICITY>.0006703</ECCENTRICITY>"
+       "<INCLINATION units=\"deg\">51.6416</INCLINATION><RA_OF_ASC_NODE\tunits=\"deg\">247.4627</RA_OF_ASC_NODE>"
+       "<ARG_OF_PERICENTER units=\"deg\">130.5360</ARG_OF_PERICENTER>"
+       "<MEAN_ANOMALY units=\"deg\">325.0288</MEAN_ANOMALY></meanElements><tleParameters>"
+       "<NORAD_CAT_ID>25544</NORAD_CAT_ID><BSTAR units=\"1/ER\">-.11606E-4</BSTAR></tleParameters></data>"
+       "</segment></body></omm></ndm>\n",
+       {25544},
+       {"U"},
+       {}},
   };
   for (const Case& c : cases) {
     const ElementSetFile f = readElementSets(c.text);

@@ -109,7 +109,10 @@ TEST_F(Satellites, TheVerificationSetIsListedOldOrBrokenAndNotDrawnBeforeALaunch
   EXPECT_TRUE(w().isVisible());
   EXPECT_EQ(w().windowTitle(), "Q7 SAT (satellites)");
   ASSERT_EQ(w().grdSatellites->rowCount(), 33);
-  EXPECT_TRUE(w().lstFaults->isHidden());
+  // Nothing refused; five lines of its made-up sets have check digits that
+  // do not match, each noted.
+  EXPECT_EQ(w().lblFaults->text().toStdString(), "読めなかった項目: なし、注意: 5 件（読み込みました）");
+  EXPECT_EQ(w().lstFaults->count(), 5);
   // More than thirty: they open hidden, and the teacher shows them all.
   EXPECT_TRUE(w().lblFile->text().contains(QString::fromUtf8("はじめはすべて隠しています")));
   EXPECT_TRUE(w().grdSatellites->item(0, frmSatellites::ColLatitude)->text().isEmpty());
@@ -363,6 +366,25 @@ TEST_F(Satellites, TheLastFileIsOpenedWithoutAskingUntilTheListIsEmptied) {
   in().actSatellites->trigger();
   EXPECT_EQ(dialogs.opens.size(), 2u);
   EXPECT_FALSE(w().isVisible()) << "nothing chosen, nothing shown";
+}
+
+TEST_F(Satellites, AWrongCheckDigitIsReadWithANote) {
+  // The ISS set of the published SGP4 examples, its first line's check
+  // digit 7 typed as 8: the set flies, and the list says which line to
+  // look at.
+  const std::string path = (folder / "typo.tle").string();
+  std::ofstream(path, std::ios::binary)
+      << "ISS (ZARYA)\n1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2928\n"
+         "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\n";
+  open(path);
+  ASSERT_EQ(w().sky().size(), 1U);
+  ASSERT_EQ(w().lstFaults->count(), 1);
+  EXPECT_FALSE(w().lstFaults->isHidden());
+  EXPECT_EQ(w().lstFaults->item(0)->text().toStdString(),
+            "2 行目: 「1 」の行のチェックディジットが合いません（8、計算では 7）。"
+            "打ち間違いがないか確かめてください（そのまま読み込みました）。");
+  EXPECT_EQ(w().lblFaults->text().toStdString(), "読めなかった項目: なし、注意: 1 件（読み込みました）");
+  EXPECT_EQ(w().sky().satellites()[0].error, kSgp4Ok);
 }
 
 TEST_F(Satellites, ABigCatalogueOpensHiddenAndIsCutAtTheListsLimit) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sky/elementsets.h"
+#include "sky/standard.h"
 
 #include "support/VerificationSet.h"
 
@@ -44,7 +45,10 @@ TEST(Sgp4, MatchesTheVerificationSet) {
   const std::string tleText = fileText(tlePath);
   const ElementSetFile file = readElementSets(tleText);
   ASSERT_EQ(file.sets.size(), 33U);
-  EXPECT_TRUE(file.faults.empty());
+  // Five of its lines (of 33333, 33334 and 33335, sets made up for the
+  // tests) carry check digits that do not match: read, with a note each.
+  ASSERT_EQ(file.faults.size(), 5U);
+  for (const ElementSetFault& f : file.faults) EXPECT_TRUE(f.note) << f.line << ": " << f.reason;
   std::vector<std::string> lines;
   {
     std::istringstream in(tleText);
@@ -121,6 +125,65 @@ TEST(Sgp4, MatchesTheVerificationSet) {
     }
   }
   std::printf("worst: %.3g m, %.3g mm/s\n", worstR * 1000, worstV * 1e6);
+}
+
+TEST(Sgp4, InsideTheEarthAtTheEpochOnlyFliesAtOtherMoments) {
+  // Perigee below the ground, the satellite at its perigee at the epoch
+  // (2007-06-30 0h UT, e 0.8, i 30°). Reference values from python3-sgp4
+  // (Satrec.sgp4init(WGS72, 'i', ..., 21000.0 days since 1949-12-31, ...)
+  // then sgp4_tsince), which reports error 6 at the epoch and flies on.
+  struct Case {
+    double revPerDay, minutes;
+    std::array<double, 3> r;
+  };
+  const Case cases[] = {
+      {2, 100, {-23850.445683459267, 13798.481718935456, 7949.545457924539}},  // deep space
+      {15, 30, {-10995.304148006835, 2167.2118563363356, 1128.4082187604845}},
+  };
+  for (const Case& c : cases) {
+    MeanElements m;
+    m.epochJd = 2454281.5;
+    m.meanMotion = c.revPerDay;
+    m.eccentricity = 0.8;
+    m.inclination = 30;
+    Sgp4 sgp4(m);
+    EXPECT_EQ(sgp4.initError(), kSgp4Ok);
+    std::array<double, 3> r{}, v{};
+    EXPECT_EQ(sgp4.propagate(0, r, v), kSgp4Decayed);
+    ASSERT_EQ(sgp4.propagate(c.minutes, r, v), kSgp4Ok);
+    EXPECT_LE(std::hypot(r[0] - c.r[0], r[1] - c.r[1], r[2] - c.r[2]), 1e-6) << c.revPerDay;
+  }
+}
+
+TEST(Sgp4, DeepSpaceAt180DegreesAgreesWithTheReference) {
+  // In the westward equator the lunar and solar terms are divided by the
+  // sine of an inclination a few millionths of a radian from 180°: the
+  // epoch's rounding as one Julian date shows in kilometres. Reference
+  // values from python3-sgp4 (Satrec.twoline2rv(...).sgp4_tsince(t)).
+  struct Case {
+    const char* line2;
+    double minutes;
+    std::array<double, 3> r;
+  };
+  const Case cases[] = {
+      {"2 00020 180.0000 250.0000 8266689   0.0000  10.2500  1.10181690    00", 0,
+       {36042.9245411715, 45650.39768923137, -0.08313169086523303}},
+      {"2 00027 180.0000 250.0000 8266689 200.0000 180.0000  1.10181690    00", 15120,
+       {-16008.54364105528, -49161.71988982034, -0.03681478483242686}},
+      {"2 00027 180.0000 250.0000 8266689 200.0000 180.0000  1.10181690    00", 43200,
+       {-52058.72266274685, -50033.02285146456, -161.6681029490293}},
+  };
+  for (const Case& c : cases) {
+    std::string line1 = "1 00020U 21999A   21257.17013889  .00000000  00000-0  00000-0 0  999";
+    line1.replace(2, 5, std::string(c.line2).substr(2, 5));
+    line1 += static_cast<char>('0' + tleCheckDigit(line1));
+    const ElementSetFile f = readElementSets(line1 + "\n" + c.line2 + "\n");
+    ASSERT_EQ(f.sets.size(), 1U);
+    Sgp4 sgp4(f.sets[0]);
+    std::array<double, 3> r{}, v{};
+    ASSERT_EQ(sgp4.propagate(c.minutes, r, v), kSgp4Ok);
+    EXPECT_LE(std::hypot(r[0] - c.r[0], r[1] - c.r[1], r[2] - c.r[2]), 1e-4) << c.line2 << " at " << c.minutes;
+  }
 }
 
 TEST(Sgp4, SiderealAngleOf1982) {

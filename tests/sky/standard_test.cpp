@@ -269,6 +269,35 @@ TEST_F(Standard, FittedSetsAndTheirRefusals) {
   }
 }
 
+TEST_F(Standard, OrdinaryLowOrbitsAndTheWestwardEquatorGetASet) {
+  // Launched from the equator: a circular 300 km orbit at 45°, which misses
+  // by about 15.6 km (SGP4's periodic terms of the flattening), and a
+  // slightly eccentric westward one (inclination 180°), which the fit could
+  // not leave when started in the plane itself (refused at 30 and 25 km).
+  struct Case {
+    double alt, speed, az;
+    UtcMoment epoch;
+    double fewestKm, mostKm;  // the miss: not the flight itself, within the limit
+  };
+  const Case cases[] = {
+      {300, 7.725840, 45, {2021, 1, 1, 0, 0, 0}, 15, 16},
+      {350, 7.774050, 180, {2033, 5, 5, 5, 0, 0}, 1, 10},
+      {350, 7.774050, 180, {2041, 9, 9, 9, 0, 0}, 1, 10},
+  };
+  for (const Case& c : cases) {
+    launch(0, 137, c.alt, c.speed, c.az, 0);
+    const FittedStandardSet f = fitStandardSet(s, c.epoch);
+    EXPECT_TRUE(f.usable) << f.refusal;
+    EXPECT_GE(f.missKm, c.fewestKm) << c.epoch.year;
+    EXPECT_LE(f.missKm, c.mostKm) << c.epoch.year;
+    // The written set says how far it strays.
+    char comment[96];
+    std::snprintf(comment, sizeof comment, "最初の1周で最大 %.1f km</COMMENT>", f.missKm);
+    EXPECT_NE(ommXml(f.elements, 1).find(comment), std::string::npos);
+    EXPECT_LT(f.elements.inclination, 180);
+  }
+}
+
 using test::shell;
 
 /// Runs q7orbit with the arguments; its standard output and error, and exit status.
@@ -504,7 +533,11 @@ TEST(Q7Orbit, PropagatesEachSatelliteOfAFile) {
   EXPECT_EQ(status, 1);  // the broken entry
   std::istringstream in(out);
   std::vector<std::string> rows;
-  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  std::vector<std::string> notes;  // 33333's check digits do not match: read all the same
+  for (std::string row; std::getline(in, row);) {
+    (row.find("チェックディジット") != std::string::npos ? notes : rows).push_back(row);
+  }
+  EXPECT_EQ(notes.size(), 2U) << out;
   ASSERT_EQ(rows.size(), 10U) << out;
   EXPECT_EQ(rows[0], path + ":7: 続く「2 」の行がありません。");
   EXPECT_EQ(rows[1], "catalog_number,minutes,x_km,y_km,z_km,vx_km_s,vy_km_s,vz_km_s,error");
@@ -528,6 +561,12 @@ TEST(Q7Orbit, PropagatesEachSatelliteOfAFile) {
   EXPECT_EQ(rows[5].substr(0, 18), "25544,30.00000000,");
   EXPECT_EQ(rows[8].substr(0, 18), "33333,20.00000000,");
   EXPECT_EQ(rows[9], "33333,30.00000000,,,,,,,4");
+  // A file with no set it can read is a failure, not an empty table.
+  std::ofstream(path, std::ios::trunc) << "[{\"OBJECT_NAME\":\"ISS (ZARYA)\",\"EPOCH\":\"2008-09-20T12:25:40\"}]\n";
+  const auto [json, jsonStatus] = shell(std::string(Q7_ORBIT_PATH) + " --propagate " + path + " 2>&1");
+  EXPECT_EQ(jsonStatus, 1);
+  EXPECT_EQ(json, path + ":1: JSON の軌道要素は読めません。TLE か OMM（XML、CSV）の形式で保存してください。\n" + path +
+                      " に読める軌道要素がありません。\n");
 }
 
 TEST(Q7Orbit, ARefusedSetWritesNothingAndSaysWhy) {
@@ -679,6 +718,31 @@ TEST(SatelliteName, PresetNameFitsTheNameLine) {
     EXPECT_EQ(got, c.expected) << c.preset;
     EXPECT_EQ(satelliteNameProblem(got), "") << got;
   }
+}
+
+TEST(SatelliteName, TheTwoLineSetsNameLineIsAscii) {
+  // Trackers keep the name line in a fixed field of 24 bytes; the OMM keeps
+  // the whole name in UTF-8.
+  struct Case {
+    SatelliteId id;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"Q7 SAT #1", 99991}, "Q7 SAT #1"},
+      {{"Q7 SAT #1 宇宙ステーション型(傾斜角5", 99991}, "Q7 SAT #1"},
+      {{"TANAKA 種子島", 90001}, "TANAKA"},
+      {{"さくら", 90002}, "Q7 SAT 90002"},
+      {{"A&B <C> ÄÖ", 42}, "A&B <C>"},
+      {{std::string(24, 'N'), 1}, std::string(24, 'N')},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tleNameLine(c.id), c.line) << c.id.name;
+    const StandardElements e;
+    EXPECT_EQ(standardTleLines(e, c.id)[0], c.line);
+  }
+  const std::string full = "Q7 SAT #1 宇宙ステーション型(傾斜角5";
+  EXPECT_NE(ommXml(StandardElements{}, SatelliteId{full, 1}).find("<OBJECT_NAME>" + full + "</OBJECT_NAME>"),
+            std::string::npos);
 }
 
 TEST(SatelliteName, FromTheSettings) {

@@ -4,12 +4,15 @@ q7orbit writes the TLE and the OMM of a launch, fitted through SGP4 to the
 program's own flight; python3-sgp4 loads both, checks the TLE's check digits
 and column layout, and propagates them. Turned into latitude and longitude
 with the program's own sidereal angle (GMST at the epoch, then the simulated
-Earth's turn of 360° in 86160 s), the SGP4 position must stay within 15 km of
+Earth's turn of 360° in 86160 s), the SGP4 position must stay within 20 km of
 the program's own flight (its integrator, q7orbit --track) over the whole
-first revolution: for the launches below at one epoch, and for every shipped
-preset at 50 epochs spread over a year. A set q7orbit refuses must come with
-its reason and leave no file behind. The last lines print the table of
-presets × epochs for the manual.
+first revolution: for the launches below at one epoch, for every shipped
+preset at 50 epochs spread over a year, and for circular orbits of 150 to
+800 km at inclinations from 0° to 180° at three epochs, all of which must get
+a set. A set q7orbit refuses must come with its reason and leave no file
+behind. The name line must be the ASCII name trackers keep; where skyfield or
+PyEphem are installed, their own readers load the files too. The last lines
+print the tables for the manual.
 
     sgp4_check.py Q7ORBIT WORKDIR PRESETS.csv
 """
@@ -25,7 +28,7 @@ from sgp4.api import Satrec, jday
 from sgp4.earth_gravity import wgs72
 from sgp4.io import twoline2rv, verify_checksum
 
-LIMIT_KM = 15.0
+LIMIT_KM = 20.0
 EPOCH = "2021-09-14T04:05:00Z"
 CASES = [
     ("circular 400 km", ["--lat", "30:24:00", "--lon", "130:58:00", "--alt", "400", "--speed", "7.6686",
@@ -88,14 +91,50 @@ def worst_miss(sat, epoch, rows, data):
     return worst
 
 
-def check(q7orbit, work, name, args, epoch, rows=None):
+try:
+    from skyfield.api import load as skyfield_load
+except ImportError:
+    skyfield_load = None
+try:
+    import ephem
+except ImportError:
+    ephem = None
+# Satellite names and the name lines trackers get: ASCII only in the TLE, the
+# whole name in the OMM.
+NAMES = [(None, "Q7 SAT #1"), ("Q7 SAT #1 宇宙ステーション型(傾斜角5", "Q7 SAT #1"), ("さくら", "Q7 SAT 99991")]
+SWEEP_HEIGHTS = [150, 250, 400, 600, 800]
+SWEEP_INCLINATIONS = [0, 20, 37, 45, 50, 70, 90, 110, 128, 135, 143, 160, 180]
+SWEEP_EPOCHS = ["2025-01-01T00:00:00Z", "2037-06-15T07:30:00Z", "2050-11-20T18:00:00Z"]
+
+
+def other_readers(tle_path, title, by_tle):
+    """Failures of skyfield's file loader and PyEphem, where installed."""
+    failures = 0
+    if skyfield_load is not None:
+        sats = skyfield_load.tle_file(tle_path)
+        jd, fr = by_tle.jdsatepoch, by_tle.jdsatepochF + 0.01
+        if len(sats) != 1 or sats[0].name != title or sats[0].model.sgp4(jd, fr) != by_tle.sgp4(jd, fr):
+            print(f"FAILED skyfield reads {tle_path}: {sats}")
+            failures += 1
+    if ephem is not None:
+        with open(tle_path, encoding="ascii") as f:
+            body = ephem.readtle(*f.read().splitlines()[:3])
+        if body.name != title:
+            print(f"FAILED PyEphem reads the name {body.name!r}")
+            failures += 1
+    return failures
+
+
+def check(q7orbit, work, name, args, epoch, rows=None, names=(None, "Q7 SAT #1")):
     """Worst miss of TLE and OMM (km), or the refusal text; and failures."""
     tle_path = os.path.join(work, "case.tle")
     omm_path = os.path.join(work, "case.omm.xml")
     for p in (tle_path, omm_path):
         if os.path.exists(p):
             os.remove(p)
-    out = run([q7orbit, *args, "--epoch", epoch, "--json", "--tle", tle_path, "--omm", omm_path])
+    chosen, title_wanted = names
+    named = ["--name", chosen] if chosen else []
+    out = run([q7orbit, *args, *named, "--epoch", epoch, "--json", "--tle", tle_path, "--omm", omm_path])
     data = json.loads(out.stdout)
     standard = data.get("standard")
     if standard is None or "refusal" in standard:
@@ -128,9 +167,10 @@ def check(q7orbit, work, name, args, epoch, rows=None):
             failures += 1
             miss = math.inf
         worst = max(worst, miss)
-    if title != "Q7 SAT #1":
-        print(f"FAILED {name}: name line {title!r}")
+    if title != title_wanted or fields["OBJECT_NAME"] != (chosen or title_wanted):
+        print(f"FAILED {name}: name line {title!r}, OMM name {fields['OBJECT_NAME']!r}")
         failures += 1
+    failures += other_readers(tle_path, title, by_tle)
     return worst, data, failures
 
 
@@ -148,8 +188,9 @@ def main():
     q7orbit, work, preset_file = sys.argv[1], sys.argv[2], sys.argv[3]
     os.makedirs(work, exist_ok=True)
     failures = 0
-    for name, args in CASES:
-        worst, _, failed = check(q7orbit, work, name, args, EPOCH)
+    print(f"readers: python3-sgp4{', skyfield' if skyfield_load else ''}{', PyEphem' if ephem else ''}")
+    for k, (name, args) in enumerate(CASES):
+        worst, _, failed = check(q7orbit, work, name, args, EPOCH, names=NAMES[k % len(NAMES)])
         failures += failed
         if worst is None:
             print(f"FAILED {name}: refused")
@@ -187,6 +228,32 @@ def main():
     print("table:")
     for row in table:
         print(row)
+
+    # Circular orbits launched from the equator: every one gets a set.
+    sweep = {}
+    for height in SWEEP_HEIGHTS:
+        speed = math.sqrt(398600.5 / (6378 + height))  # the program's GM and Earth radius
+        for inclination in SWEEP_INCLINATIONS:
+            args = ["--lat", "0", "--lon", "137", "--alt", str(height), "--speed", f"{speed:.6f}",
+                    "--azimuth", str(inclination), "--elevation", "0"]
+            rows = None
+            for epoch in SWEEP_EPOCHS:
+                name = f"circular {height} km at {inclination}°"
+                worst, data, failed = check(q7orbit, work, name, args, epoch, rows)
+                failures += failed
+                if worst is None:
+                    print(f"FAILED {name} {epoch}: refused: {data['standard']['refusal']}")
+                    failures += 1
+                    continue
+                if rows is None:
+                    rows = track(q7orbit, args, data["period_s"])
+                sweep[height, inclination] = max(sweep.get((height, inclination), 0.0), worst)
+    print("sweep:")
+    print("| 高度 (km) | " + " | ".join(f"{i}°" for i in SWEEP_INCLINATIONS) + " |")
+    print("|---" * (len(SWEEP_INCLINATIONS) + 1) + "|")
+    for height in SWEEP_HEIGHTS:
+        cells = [f"{sweep[height, i]:.1f}" if (height, i) in sweep else "—" for i in SWEEP_INCLINATIONS]
+        print(f"| {height} | " + " | ".join(cells) + " |")
     print(f"sgp4: {failures} failed")
     return 1 if failures else 0
 
