@@ -202,7 +202,7 @@ TEST(Passes, VisibleOnlyWhenSunlitInTheObserversDarkness) {
   set.meanMotion = 15.5;
   set.eccentricity = 0.0005;
   set.inclination = 51.64;
-  set.raan = 120;
+  set.raan = 30;
   set.argPerigee = 30;
   set.meanAnomaly = 300;
   const PassTarget target = passTargetOf(set);
