@@ -15,7 +15,7 @@ work="${Q7_WORK_DIR:-$build/work}"
 packages=(
   build-essential cmake pkg-config dpkg-dev
   qt6-base-dev libgl-dev qt6-translations-l10n
-  libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev liberfa-dev python3-sgp4 zlib1g-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev liberfa-dev python3-sgp4 python3-skyfield zlib1g-dev
   fonts-ipafont-gothic fonts-noto-cjk
   xvfb xauth tzdata xdotool imagemagick openbox
   clang-tidy
