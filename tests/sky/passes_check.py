@@ -208,8 +208,9 @@ def main():
     for f in failures:
         print(f, file=sys.stderr)
     if matched < 100:
-        print(f"only {matched} passes compared", file=sys.stderr)
-        return 1
+        failures.append(f"only {matched} passes compared")
+        print(failures[-1], file=sys.stderr)
+    print(f"passes: {len(failures)} failed")
     return 1 if failures else 0
 
 
