@@ -6,7 +6,6 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "elements/elementsets.h"
@@ -129,17 +128,7 @@ int passesCommand(int argc, char** argv) {
   }
 
   // Each satellite is searched on its own: the work is shared among the cores.
-  std::vector<PassList> found(sets.sets.size());
-  const size_t workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> pool;
-  for (size_t w = 0; w < workers; ++w) {
-    pool.emplace_back([&, w] {
-      for (size_t k = w; k < sets.sets.size(); k += workers) {
-        found[k] = findPasses(passTargetOf(sets.sets[k]), observer, from, days, minElevation);
-      }
-    });
-  }
-  for (std::thread& t : pool) t.join();
+  const std::vector<PassList> found = findPassesOfAll(sets.sets, observer, from, days, minElevation);
 
   std::vector<Row> rows;
   for (size_t k = 0; k < sets.sets.size(); ++k) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <thread>
 
 namespace q7 {
 
@@ -69,32 +70,41 @@ std::array<double, 3> turnBy(const std::array<double, 3>& r, double angle) {
 }
 
 /// The Sun's Earth-fixed position over a search, from its slow part worked
-/// out once an hour and interpolated: it moves 0.04° an hour among the stars,
-/// so the straight line between hours is off by far less than an arcsecond.
-class SunTrack {
+/// out at whole hours and interpolated: it moves 0.04° an hour among the
+/// stars, so the straight line between hours is off by far less than an
+/// arcsecond. Worked out all at once the table may be shared between
+/// threads; otherwise each hour is worked out when first asked for.
+class SunHours {
  public:
-  explicit SunTrack(SkyTime origin) : origin_(origin) {}
-  std::array<double, 3> at(SkyTime t) {
-    const double hours = secondsBetween(origin_, t) / 3600;
-    const double k = std::floor(hours);
-    if (!have_ || k != hour_) {
-      hour_ = k;
-      a_ = sunOfDate(later(origin_, k * 3600));
-      b_ = sunOfDate(later(origin_, (k + 1) * 3600));
-      have_ = true;
+  SunHours(SkyTime origin, double hours, bool now)
+      : origin_(origin), nodes_(static_cast<size_t>(std::ceil(std::max(0.0, hours))) + 2), have_(nodes_.size()) {
+    if (now) {
+      for (size_t k = 0; k < nodes_.size(); ++k) node(k);
     }
-    const double w = hours - k;
+  }
+  std::array<double, 3> at(SkyTime t) const {
+    const double hours = secondsBetween(origin_, t) / 3600;
+    const size_t k = static_cast<size_t>(std::clamp(std::floor(hours), 0.0, static_cast<double>(nodes_.size() - 2)));
+    const SunOfDate& a = node(k);
+    const SunOfDate& b = node(k + 1);
+    const double w = hours - static_cast<double>(k);
     std::array<double, 3> r{};
-    for (int i = 0; i < 3; ++i) r[i] = a_.r[i] + (b_.r[i] - a_.r[i]) * w;
-    const double eqeq = a_.eqeq + (b_.eqeq - a_.eqeq) * w;
+    for (int i = 0; i < 3; ++i) r[i] = a.r[i] + (b.r[i] - a.r[i]) * w;
+    const double eqeq = a.eqeq + (b.eqeq - a.eqeq) * w;
     return turnBy(r, gmst1982(t.jd + t.fraction) + eqeq);
   }
 
  private:
+  const SunOfDate& node(size_t k) const {
+    if (!have_[k]) {
+      nodes_[k] = sunOfDate(later(origin_, static_cast<double>(k) * 3600));
+      have_[k] = true;
+    }
+    return nodes_[k];
+  }
   SkyTime origin_;
-  bool have_ = false;
-  double hour_ = 0;
-  SunOfDate a_, b_;
+  mutable std::vector<SunOfDate> nodes_;
+  mutable std::vector<char> have_;
 };
 
 std::string stamp(SkyTime t, double offsetHours, const char* pattern) {
@@ -272,12 +282,13 @@ class Search {
     return p;
   }
   /// In sunlight while the observer's Sun is below twilight.
-  bool seen(SkyTime t, SunTrack& sun) {
+  bool seen(SkyTime t, const SunHours& sun) {
+    // The sky's darkness first: by day the satellite need not be flown.
+    const std::array<double, 3> s = sun.at(t);
+    if (lookAngles(o_, s).elevation >= kTwilight) return false;
     std::array<double, 3> p{};
     LookAngles a;
-    if (!look(t, a, &p)) return false;
-    const std::array<double, 3> s = sun.at(t);
-    return sunlit(p, s) && lookAngles(o_, s).elevation < kTwilight;
+    return look(t, a, &p) && sunlit(p, s);
   }
 
  private:
@@ -288,7 +299,7 @@ class Search {
 };
 
 /// Marks the part of the pass in which it can be seen.
-void judgeVisibility(Search& search, Pass& pass, SunTrack& sun) {
+void judgeVisibility(Search& search, Pass& pass, const SunHours& sun) {
   const double length = secondsBetween(pass.rise.t, pass.set.t);
   const int steps = std::max(2, static_cast<int>(std::ceil(length / 10)));
   bool before = search.seen(pass.rise.t, sun);
@@ -326,8 +337,10 @@ void judgeVisibility(Search& search, Pass& pass, SunTrack& sun) {
 
 }  // namespace
 
-PassList findPasses(const PassTarget& target, const Observer& o, SkyTime from, double days,
-                    double minElevation) {
+namespace {
+
+PassList findPassesWith(const PassTarget& target, const Observer& o, SkyTime from, double days,
+                        double minElevation, const SunHours& sun) {
   PassList out;
   Search search(target, o, minElevation);
   const double span = days * 86400;
@@ -339,7 +352,6 @@ PassList findPasses(const PassTarget& target, const Observer& o, SkyTime from, d
 
   std::vector<Sample> run;  // consecutive fine samples
   bool anyFlown = false, allUp = true;
-  SunTrack sun(from);
 
   auto addPass = [&](Pass p) {
     if (!out.passes.empty() && std::fabs(secondsBetween(out.passes.back().rise.t, p.rise.t)) < 1) {
@@ -428,6 +440,36 @@ PassList findPasses(const PassTarget& target, const Observer& o, SkyTime from, d
     out.outcome = PassOutcome::kNeverUp;
   }
   return out;
+}
+
+}  // namespace
+
+PassList findPasses(const PassTarget& target, const Observer& o, SkyTime from, double days,
+                    double minElevation) {
+  const SunHours sun(from, days * 24, false);
+  return findPassesWith(target, o, from, days, minElevation, sun);
+}
+
+std::vector<PassList> findPassesOfAll(const std::vector<MeanElements>& sets, const Observer& o, SkyTime from,
+                                      double days, double minElevation, unsigned threads,
+                                      std::atomic<size_t>* done, const std::atomic<bool>* cancel) {
+  std::vector<PassList> found(sets.size());
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(1, sets.size())));
+  const SunHours sun(from, days * 24, true);
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t k = next++; k < sets.size(); k = next++) {
+      if (cancel != nullptr && cancel->load()) return;
+      found[k] = findPassesWith(passTargetOf(sets[k]), o, from, days, minElevation, sun);
+      if (done != nullptr) ++*done;
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned w = 1; w < threads; ++w) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  return found;
 }
 
 std::string compassWord(double azimuth) {

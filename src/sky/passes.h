@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,6 +109,15 @@ constexpr double kTwilight = -6;
 /// elevations and azimuths to well under a hundredth of a degree.
 PassList findPasses(const PassTarget& target, const Observer& o, SkyTime from, double days,
                     double minElevation);
+
+/// The passes of every set, the sets shared among `threads` threads (0:
+/// one per core). `done`, when given, counts the sets finished, for a
+/// progress bar; `cancel`, when set, stops the work early (the lists not
+/// reached stay empty).
+std::vector<PassList> findPassesOfAll(const std::vector<MeanElements>& sets, const Observer& o, SkyTime from,
+                                      double days, double minElevation, unsigned threads = 0,
+                                      std::atomic<size_t>* done = nullptr,
+                                      const std::atomic<bool>* cancel = nullptr);
 
 /// The 16-point compass word of an azimuth: 北, 北北東, 北東, … 北北西.
 std::string compassWord(double azimuth);
