@@ -472,6 +472,47 @@ std::vector<PassList> findPassesOfAll(const std::vector<MeanElements>& sets, con
   return found;
 }
 
+const std::vector<NamedPlace>& observerPlaces() {
+  // Launch sites as the program's presets give them; cities at their
+  // prefectural offices (geodetic, rounded to 0.01°).
+  static const std::vector<NamedPlace> places = {
+      {"種子島宇宙センター", {30.4, 130.966667, 0}}, {"内之浦宇宙空間観測所", {31.25, 131.08, 0.2}},
+      {"札幌", {43.06, 141.35, 0.02}},               {"仙台", {38.27, 140.87, 0.04}},
+      {"東京", {35.69, 139.69, 0.04}},               {"名古屋", {35.18, 136.91, 0.02}},
+      {"大阪", {34.69, 135.52, 0.01}},               {"広島", {34.40, 132.46, 0.01}},
+      {"福岡", {33.61, 130.42, 0.01}},               {"鹿児島", {31.56, 130.56, 0.01}},
+      {"那覇", {26.21, 127.68, 0.01}},
+  };
+  return places;
+}
+
+ChartPoint chartPoint(double azimuth, double elevation, double cx, double cy, double radius) {
+  const double r = radius * (90 - std::clamp(elevation, 0.0, 90.0)) / 90;
+  ChartPoint p;
+  p.x = cx - r * std::sin(azimuth * kDeg);
+  p.y = cy - r * std::cos(azimuth * kDeg);
+  return p;
+}
+
+std::vector<ChartPoint> chartPath(const PassTarget& target, const Observer& o, const Pass& pass, double cx,
+                                  double cy, double radius, double step) {
+  std::vector<ChartPoint> out;
+  const double length = secondsBetween(pass.rise.t, pass.set.t);
+  const int count = std::max(1, static_cast<int>(std::ceil(length / step)));
+  const SunHours sun(pass.rise.t, length / 3600, false);
+  for (int i = 0; i <= count; ++i) {
+    const SkyTime t = later(pass.rise.t, std::min(length, i * step));
+    std::array<double, 3> p{};
+    if (!target.position(t, p)) continue;
+    const LookAngles a = lookAngles(o, p);
+    ChartPoint c = chartPoint(a.azimuth, a.elevation, cx, cy, radius);
+    const std::array<double, 3> s = sun.at(t);
+    c.visible = lookAngles(o, s).elevation < kTwilight && sunlit(p, s);
+    out.push_back(c);
+  }
+  return out;
+}
+
 std::string compassWord(double azimuth) {
   static const char* const kWords[16] = {"北", "北北東", "北東", "東北東", "東", "東南東", "南東", "南南東",
                                          "南", "南南西", "南西", "西南西", "西", "西北西", "北西", "北北西"};

@@ -119,6 +119,27 @@ std::vector<PassList> findPassesOfAll(const std::vector<MeanElements>& sets, con
                                       std::atomic<size_t>* done = nullptr,
                                       const std::atomic<bool>* cancel = nullptr);
 
+/// Places a class may watch from: the launch sites and some cities of Japan.
+struct NamedPlace {
+  const char* name;
+  Observer at;
+};
+const std::vector<NamedPlace>& observerPlaces();
+
+/// A point of the sky chart: the horizon a circle of `radius` about (cx, cy),
+/// the zenith its centre, north up and east to the left (the sky as seen
+/// lying on one's back, head to the north).
+struct ChartPoint {
+  double x = 0, y = 0;
+  bool visible = false;  ///< seen with the eye at that moment
+};
+ChartPoint chartPoint(double azimuth, double elevation, double cx, double cy, double radius);
+
+/// The path of a pass on the sky chart from rise to set, a point every
+/// `step` seconds and one at the set, each marked seen or not.
+std::vector<ChartPoint> chartPath(const PassTarget& target, const Observer& o, const Pass& pass, double cx,
+                                  double cy, double radius, double step = 10);
+
 /// The 16-point compass word of an azimuth: 北, 北北東, 北東, … 北北西.
 std::string compassWord(double azimuth);
 

@@ -252,5 +252,39 @@ TEST(Passes, TimesInUtcAndJapanStandardTime) {
   EXPECT_EQ(jstText(jd(2461389.5, 0.625)), "2026-12-16 00:00:00");
 }
 
+TEST(SkyChart, ZenithAtTheCentreNorthUpEastLeft) {
+  // A 100-px chart about (200, 150): looking up with the head to the north,
+  // east lies to the left.
+  struct Case {
+    double az, el, x, y;
+  } cases[] = {{0, 90, 200, 150}, {0, 0, 200, 50}, {90, 0, 100, 150}, {180, 0, 200, 250},
+               {270, 0, 300, 150}, {90, 45, 150, 150}, {45, 0, 200 - 50 * std::sqrt(2.0), 150 - 50 * std::sqrt(2.0)}};
+  for (const Case& c : cases) {
+    const ChartPoint p = chartPoint(c.az, c.el, 200, 150, 100);
+    EXPECT_NEAR(p.x, c.x, 1e-9) << c.az << " " << c.el;
+    EXPECT_NEAR(p.y, c.y, 1e-9) << c.az << " " << c.el;
+  }
+}
+
+TEST(SkyChart, APassRunsFromItsRiseToItsSetThroughItsPeak) {
+  // The overhead pass of the equatorial circle: from the west rim through
+  // the centre to the east rim, left to right mirrored: west is right.
+  const double r = kA + 500, w = 2 * kPi / 5400;
+  const SkyTime from = jd(2461389.5, 0);
+  const PassTarget target = equatorialCircle(r, w, later(from, 600));
+  const Observer o{0, 0, 0};
+  const PassList list = findPasses(target, o, from, 0.02, 10);
+  ASSERT_EQ(list.passes.size(), 1u);
+  const std::vector<ChartPoint> path = chartPath(target, o, list.passes[0], 200, 150, 100);
+  ASSERT_GT(path.size(), 10u);
+  const double rim = 100 * (90 - 10) / 90.0;
+  EXPECT_NEAR(path.front().x, 200 + rim, 1e-3);  // rises in the west: right
+  EXPECT_NEAR(path.back().x, 200 - rim, 1e-3);   // sets in the east: left
+  for (const ChartPoint& p : path) EXPECT_NEAR(p.y, 150, 1e-6);
+  double nearest = 1e9;
+  for (const ChartPoint& p : path) nearest = std::min(nearest, std::fabs(p.x - 200));
+  EXPECT_LT(nearest, 100 * 0.7 / 90);  // within a step of the zenith
+}
+
 }  // namespace
 }  // namespace q7
