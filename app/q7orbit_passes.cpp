@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "elements/elementsets.h"
-#include "elements/sky.h"
-#include "elements/standard.h"
+#include "sky/elementsets.h"
+#include "sky/sky.h"
+#include "sky/standard.h"
 #include "platform/CsvText.h"
 #include "platform/NumberText.h"
 #include "platform/TextEncoding.h"

@@ -10,7 +10,7 @@
 #include "input/presets.h"
 #include "lesson/frmLesson.h"
 #include "sky/frmObserver.h"
-#include "elements/standard.h"
+#include "sky/standard.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/TextFile.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "elements/frmSatellites.h"
+#include "sky/frmSatellites.h"
 #include "sky/frmPasses.h"
 #include "trace/flight.h"
 

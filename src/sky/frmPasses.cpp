@@ -13,7 +13,7 @@
 #include <array>
 #include <cmath>
 
-#include "elements/sky.h"
+#include "sky/sky.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "platform/qt/DesignControls.h"

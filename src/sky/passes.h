@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/sgp4.h"
+#include "sky/sgp4.h"
 
 namespace q7 {
 

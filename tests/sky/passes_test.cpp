@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "elements/sky.h"
+#include "sky/sky.h"
 
 namespace q7 {
 namespace {
