@@ -122,10 +122,6 @@ std::string stamp(SkyTime t, double offsetHours, const char* pattern) {
 
 }  // namespace
 
-double secondsBetween(SkyTime a, SkyTime b) {
-  return ((b.jd - a.jd) + (b.fraction - a.fraction)) * 86400;
-}
-
 std::string observerError(const Observer& o) {
   if (!std::isfinite(o.lat) || o.lat < -90 || o.lat > 90) return "観測地の緯度は -90°から 90°までです。";
   if (!std::isfinite(o.lon) || o.lon < -180 || o.lon > 360) return "観測地の経度は -180°から 360°までです。";

@@ -148,7 +148,5 @@ std::string isoUtcText(SkyTime t);
 /// "2027-01-05 19:42:17" in Japan Standard Time (UTC+9).
 std::string jstText(SkyTime t);
 
-/// Seconds from a to b.
-double secondsBetween(SkyTime a, SkyTime b);
 
 }  // namespace q7
