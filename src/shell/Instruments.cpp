@@ -240,15 +240,14 @@ void Instruments::rememberSatelliteFile(const std::string& path) {
 void Instruments::forgetSatelliteFile() { rememberSatelliteFile(""); }
 
 void Instruments::showPasses() {
+  // Without satellites the list of real satellites comes first (its file of
+  // last time, else the user picks one); the passes then show above it.
+  if (shownSets().empty()) showSatellites();
   if (!passes_) passes_ = std::make_unique<frmPasses>(*this);
   if (!passes_->isVisible()) app_.placeNewWindow(*passes_, kSatellitesSmallest, true);
   passes_->show();
   passes_->raise();
   passes_->activateWindow();
-  if (shownSets().empty()) {
-    showSatellites();
-    return;
-  }
   if (!passes_->searching()) passes_->find();
 }
 

@@ -24,8 +24,8 @@ namespace q7 {
 namespace {
 
 // Design values of the window.
-constexpr QSize kDesignSize(900, 520);
-constexpr int kChartSize = 300;          ///< px, the chart beside the list
+constexpr QSize kDesignSize(940, 520);
+constexpr int kChartSize = 240;          ///< px, the chart beside the list
 constexpr int kSearchPollMs = 100;       ///< how often the progress bar follows the search
 constexpr int kMaxDays = 7;
 const QColor kSeenColour(200, 30, 30);   ///< the part of a pass the eye can see
@@ -35,7 +35,7 @@ const std::array<const char*, frmPasses::ColumnCount> kHeaders = {
 const std::array<const char*, frmPasses::ColumnCount> kHeaderTips = {
     "軌道要素ファイルにある名前（ないときは衛星カタログ番号）",
     "最低仰角を上がってくる時刻（日本時間）",
-    "出る方角（16 方位と、北から東回りの度）",
+    "出る方角（16 方位。指すと方位角の度）",
     "空でいちばん高くなる時刻",
     "いちばん高いときの地平線からの角度（90°が真上）",
     "いちばん高いときの方角",
@@ -47,7 +47,8 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 std::string degreesText(double v) { return formatNumber(v, "0") + "°"; }
 
-std::string directionText(double azimuth) { return compassWord(azimuth) + " " + formatNumber(azimuth, "0") + "°"; }
+/// The azimuth in degrees from north through east, for a direction's tooltip.
+std::string azimuthText(double azimuth) { return "方位角 " + formatNumber(azimuth, "0.0") + "°（北から東回り）"; }
 
 std::string clockText(SkyTime t) { return jstText(t).substr(11, 5); }
 
@@ -276,13 +277,13 @@ std::vector<std::string> frmPasses::rowTexts(const Row& r) const {
   std::string seen = "見えない";
   if (p.visible) seen = "見える " + clockText(p.visibleFrom) + "～" + clockText(p.visibleTo);
   return {nameOf(sets_[r.set]),
-          jstText(p.rise.t).substr(5, 11) + (p.riseAtStart ? "（もう出ている）" : ""),
-          directionText(p.rise.azimuth),
+          jstText(p.rise.t).substr(5, 11) + (p.riseAtStart ? "（出ている）" : ""),
+          compassWord(p.rise.azimuth),
           clockText(p.highest.t),
           degreesText(p.highest.elevation),
-          directionText(p.highest.azimuth),
-          clockText(p.set.t) + (p.setAtEnd ? "（まだ沈まない）" : ""),
-          directionText(p.set.azimuth),
+          compassWord(p.highest.azimuth),
+          clockText(p.set.t) + (p.setAtEnd ? "（まだ）" : ""),
+          compassWord(p.set.azimuth),
           seen};
 }
 
@@ -297,6 +298,9 @@ void frmPasses::fillRows() {
       auto* item = new QTableWidgetItem(qs(texts[static_cast<size_t>(c)]));
       item->setData(Qt::UserRole, static_cast<qulonglong>(&r - rows_.data()));
       if (c == ColSeen && r.pass.visible) item->setForeground(kSeenColour);
+      if (c == ColRiseDir) item->setToolTip(qs(azimuthText(r.pass.rise.azimuth)));
+      if (c == ColTopDir) item->setToolTip(qs(azimuthText(r.pass.highest.azimuth)));
+      if (c == ColSetDir) item->setToolTip(qs(azimuthText(r.pass.set.azimuth)));
       grdPasses->setItem(row, c, item);
     }
     ++row;
@@ -403,7 +407,7 @@ std::string frmPasses::savePdf(const std::string& path) const {
     const double chartSide = page.width() * 0.62;
     paintChart(p, QRectF((page.width() - chartSide) / 2, y, chartSide, chartSide), row);
     y += chartSide + 30;
-    const std::array<double, ColumnCount> widths = {0.16, 0.14, 0.11, 0.08, 0.06, 0.11, 0.08, 0.11, 0.15};
+    const std::array<double, ColumnCount> widths = {0.17, 0.17, 0.08, 0.1, 0.06, 0.08, 0.1, 0.08, 0.16};
     const double lineHeight = 22;
     auto line = [&](const std::vector<QString>& cells, bool bold) {
       QFont f = p.font();

@@ -74,8 +74,10 @@ TEST_F(PassesWindow, TheListIsWhatTheCoreFindsInJapanTime) {
   const Pass& first = core.passes.front();
   // "12-15 hh:mm" of the rise in JST, the direction word and its degrees.
   EXPECT_EQ(w.grdPasses->item(0, frmPasses::ColRise)->text().toStdString(), jstText(first.rise.t).substr(5, 11));
-  EXPECT_EQ(w.grdPasses->item(0, frmPasses::ColRiseDir)->text().toStdString(),
-            compassWord(first.rise.azimuth) + " " + formatNumber(first.rise.azimuth, "0") + "°");
+  EXPECT_EQ(w.grdPasses->item(0, frmPasses::ColRiseDir)->text().toStdString(), compassWord(first.rise.azimuth));
+  EXPECT_NE(w.grdPasses->item(0, frmPasses::ColRiseDir)->toolTip().toStdString().find(
+                formatNumber(first.rise.azimuth, "0.0") + "°"),
+            std::string::npos);
   EXPECT_EQ(w.grdPasses->item(0, frmPasses::ColTopElevation)->text().toStdString(),
             formatNumber(first.highest.elevation, "0") + "°");
 
