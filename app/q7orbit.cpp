@@ -33,6 +33,11 @@
 #include "trace/orbit.h"
 #include "trace/tick.h"
 
+namespace q7 {
+/// q7orbit --passes FILE …: passes of a file's satellites over an observer.
+int passesCommand(int argc, char** argv);
+}  // namespace q7
+
 namespace {
 
 using namespace q7;
@@ -71,6 +76,11 @@ const char* const kHelpJa =
     "                    （プリセットは既定で orbit_pa.csv）。問題があれば終了状態 1\n"
     "  --summarize 結果ファイル…\n"
     "                    生徒の結果ファイル（lesson_*.csv）を1つの表（CSV）にして標準出力へ\n"
+    "  --passes ファイル --observer 緯度:経度[:高さ km] [--from 日時] [--days 日数]\n"
+    "           [--min-elevation 度] [--visible-only] [--json | --csv]\n"
+    "                    軌道要素ファイルの衛星が観測地の空を通る時刻（出る・最高・沈む）、\n"
+    "                    方位と仰角、肉眼で見えるか（衛星に日が当たり、空が暗い）。\n"
+    "                    既定は現在から 1 日、最低仰角 10°。表は日本時間、CSV と JSON は UTC\n"
     "\n"
     "省略した値はパラメータ画面の既定値です。入力が不正なときはプログラムと同じ\n"
     "メッセージを標準エラーに出し、終了状態 2 で終わります。\n"
@@ -93,6 +103,10 @@ const char* const kHelpEn =
     "  q7orbit --check-lessons DIR [--presets FILE]: reads every lesson file and flies\n"
     "  its launches against the answers (exit status 1 on a fault).\n"
     "  q7orbit --summarize RESULTS.csv...: one class table (CSV) on standard output.\n"
+    "  q7orbit --passes FILE --observer LAT:LON[:HEIGHT_KM] [--from UTC] [--days N]\n"
+    "  [--min-elevation DEG] [--visible-only] [--json | --csv]: rise, highest point and set\n"
+    "  of each satellite of FILE over the observer (ISO 8601 UTC in CSV and JSON), and\n"
+    "  whether each pass can be seen with the eye.\n"
     "Values left out take the first-stage window's defaults. Bad input: the program's\n"
     "own Japanese message on stderr, exit status 2. --batch combines only with --json or\n"
     "--csv; --track prints its own CSV and combines with neither. A file or standard\n"
@@ -411,6 +425,14 @@ static bool isOption(const std::string& word) { return word.size() > 2 && word[0
 static int run(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--check-lessons") == 0) return checkLessonsCommand(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--summarize") == 0) return summarizeCommand(argc, argv);
+  {
+    bool help = false, passes = false;
+    for (int i = 1; i < argc; ++i) {
+      help = help || std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
+      passes = passes || std::strcmp(argv[i], "--passes") == 0;
+    }
+    if (passes && !help) return passesCommand(argc, argv);
+  }
   Options o;
   const std::map<std::string, std::optional<std::string>*> values = {
       {"--lat", &o.lat},       {"--lon", &o.lon},         {"--alt", &o.alt},

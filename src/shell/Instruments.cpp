@@ -9,6 +9,7 @@
 #include "input/para_chk.h"
 #include "input/presets.h"
 #include "lesson/frmLesson.h"
+#include "sky/frmObserver.h"
 #include "sky/standard.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
@@ -77,6 +78,16 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
   connect(actSatellites, &QAction::triggered, this, &Instruments::showSatellites);
   view->addSeparator();
   view->addAction(actSatellites);
+  actPasses = new QAction(u8("見える時刻(&P)…"), this);
+  actPasses->setObjectName("actPasses");
+  connect(actPasses, &QAction::triggered, this, &Instruments::showPasses);
+  view->addAction(actPasses);
+  actObserver = new QAction(u8("観測地(&O)…"), this);
+  actObserver->setObjectName("actObserver");
+  connect(actObserver, &QAction::triggered, this, [this] {
+    if (chooseObserver() && passes_ && passes_->isVisible()) passes_->find();
+  });
+  view->addAction(actObserver);
   QMenu* flight = bar->addMenu(u8("飛行(&F)"));
   QMenu* warp = flight->addMenu(u8("時間の速さ(&W)"));
   for (QAction* a : actWarp) warp->addAction(a);
@@ -227,6 +238,34 @@ void Instruments::rememberSatelliteFile(const std::string& path) {
 }
 
 void Instruments::forgetSatelliteFile() { rememberSatelliteFile(""); }
+
+void Instruments::showPasses() {
+  // Without satellites the list of real satellites comes first (its file of
+  // last time, else the user picks one); the passes then show above it.
+  if (shownSets().empty()) showSatellites();
+  if (!passes_) passes_ = std::make_unique<frmPasses>(*this);
+  if (!passes_->isVisible()) app_.placeNewWindow(*passes_, kSatellitesSmallest, true);
+  passes_->show();
+  passes_->raise();
+  passes_->activateWindow();
+  if (!passes_->searching()) passes_->find();
+}
+
+std::vector<MeanElements> Instruments::shownSets() {
+  std::vector<MeanElements> out;
+  if (!satellites_) return out;
+  for (const Sky::Satellite& s : satellites_->sky().satellites()) {
+    if (s.shown && s.error == 0) out.push_back(s.set);
+  }
+  return out;
+}
+
+SkyTime Instruments::passesNow() const { return skyTimeOf(utcOf(app_.clock().now())); }
+
+bool Instruments::chooseObserver() {
+  frmObserver observer(app_.dialogs(), passes_ ? passes_.get() : nullptr);
+  return observer.exec() == QDialog::Accepted;
+}
 
 Dialogs& Instruments::dialogs() { return app_.dialogs(); }
 

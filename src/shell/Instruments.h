@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sky/frmSatellites.h"
+#include "sky/frmPasses.h"
 #include "trace/flight.h"
 
 namespace q7 {
@@ -22,7 +23,7 @@ class frmLesson;
 /// They listen to the application's flight feed and offer their commands in
 /// a menu bar on the first-stage window and on the trace window's context
 /// menu and keys. Without them touched the program runs as without them.
-class Instruments : public QObject, public SatellitesHost {
+class Instruments : public QObject, public SatellitesHost, public PassesHost {
   Q_OBJECT
 
  public:
@@ -57,6 +58,14 @@ class Instruments : public QObject, public SatellitesHost {
   void skyChanged() override;
   void forgetSatelliteFile() override;
 
+  /// The passes window: when the shown satellites can be seen from the observer.
+  void showPasses();
+  frmPasses* passesWindow() { return passes_.get(); }
+  // What the passes window asks.
+  std::vector<MeanElements> shownSets() override;
+  SkyTime passesNow() const override;
+  bool chooseObserver() override;
+
   const FlightHistory& history() const { return history_; }
   const FlightLog& log() const { return log_; }
   frmGraph* graphWindow() { return graph_.get(); }
@@ -72,6 +81,10 @@ class Instruments : public QObject, public SatellitesHost {
   QAction* actSummary;
   /// Real satellites beside the flight, from a file of element sets.
   QAction* actSatellites;
+  /// When the shown satellites pass over the observer.
+  QAction* actPasses;
+  /// Where the class watches from.
+  QAction* actObserver;
   std::array<QAction*, TimeWarp::kFactors.size()> actWarp{};
 
  private:
@@ -87,6 +100,7 @@ class Instruments : public QObject, public SatellitesHost {
   std::unique_ptr<frmGraph> graph_;
   std::unique_ptr<frmLesson> lesson_;
   std::unique_ptr<frmSatellites> satellites_;
+  std::unique_ptr<frmPasses> passes_;
   /// Sidereal angle (deg) at the open flight's start: the 3D view's frame.
   double skyStartGmst_ = 0;
   bool skyDue_ = false;

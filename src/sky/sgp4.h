@@ -12,6 +12,9 @@ struct SkyTime {
   double fraction = 0;
 };
 
+/// Seconds from a to b.
+inline double secondsBetween(SkyTime a, SkyTime b) { return ((b.jd - a.jd) + (b.fraction - a.fraction)) * 86400; }
+
 /// The same moment `seconds` later.
 inline SkyTime later(SkyTime t, double seconds) {
   t.fraction += seconds / 86400;

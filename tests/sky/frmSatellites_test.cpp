@@ -238,9 +238,6 @@ struct BurnCase {
 
 class SatellitesPastABurn : public Satellites, public ::testing::WithParamInterface<BurnCase> {};
 
-/// Seconds from one moment to another.
-double secondsBetween(SkyTime from, SkyTime to) { return ((to.jd - from.jd) + (to.fraction - from.fraction)) * 86400; }
-
 TEST_P(SatellitesPastABurn, KeepTheFlightsClockAndTheSetsFormOneTimeline) {
   const BurnCase c = GetParam();
   open(generatedOmm());

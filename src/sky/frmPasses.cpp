@@ -1,0 +1,447 @@
+#include "sky/frmPasses.h"
+
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "sky/sky.h"
+#include "platform/NumberText.h"
+#include "platform/TextFile.h"
+#include "platform/qt/DesignControls.h"
+#include "sky/frmObserver.h"
+
+namespace q7 {
+
+namespace {
+
+// Design values of the window.
+constexpr QSize kDesignSize(940, 520);
+constexpr int kChartSize = 240;          ///< px, the chart beside the list
+constexpr int kSearchPollMs = 100;       ///< how often the progress bar follows the search
+constexpr int kMaxDays = 7;
+const QColor kSeenColour(200, 30, 30);   ///< the part of a pass the eye can see
+const QColor kUnseenColour(120, 120, 120);
+const std::array<const char*, frmPasses::ColumnCount> kHeaders = {
+    "衛星", "出る (日本時間)", "方角", "いちばん高い", "仰角", "方角", "沈む", "方角", "肉眼で"};
+const std::array<const char*, frmPasses::ColumnCount> kHeaderTips = {
+    "軌道要素ファイルにある名前（ないときは衛星カタログ番号）",
+    "最低仰角を上がってくる時刻（日本時間）",
+    "出る方角（16 方位。指すと方位角の度）",
+    "空でいちばん高くなる時刻",
+    "いちばん高いときの地平線からの角度（90°が真上）",
+    "いちばん高いときの方角",
+    "最低仰角より下がる時刻",
+    "沈む方角",
+    "衛星に日が当たり、空が暗い（太陽が -6°より下）とき「見える」"};
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+std::string degreesText(double v) { return formatNumber(v, "0") + "°"; }
+
+/// The azimuth in degrees from north through east, for a direction's tooltip.
+std::string azimuthText(double azimuth) { return "方位角 " + formatNumber(azimuth, "0.0") + "°（北から東回り）"; }
+
+std::string clockText(SkyTime t) { return jstText(t).substr(11, 5); }
+
+std::string nameOf(const MeanElements& m) { return m.name.empty() ? std::to_string(m.catalogNumber) : m.name; }
+
+}  // namespace
+
+frmPasses::frmPasses(PassesHost& host, QWidget* parent) : QWidget(parent, Qt::Window), host_(host) {
+  setObjectName("frmPasses");
+  setWindowTitle("Q7 SAT (passes)");
+  resize(kDesignSize);
+
+  lblObserver = new QLabel(this);
+  lblObserver->setObjectName("lblObserver");
+  lblObserver->setWordWrap(true);
+  cmdObserver = new QPushButton(u8("観測地(&O)…"), this);
+  cmdObserver->setObjectName("cmdObserver");
+
+  spnDays = new QSpinBox(this);
+  spnDays->setObjectName("spnDays");
+  spnDays->setRange(1, kMaxDays);
+  spnDays->setValue(1);
+  spnDays->setSuffix(u8(" 日間"));
+  spnDays->setToolTip(u8("今から何日先まで調べるか"));
+  spnMinElevation = new QSpinBox(this);
+  spnMinElevation->setObjectName("spnMinElevation");
+  spnMinElevation->setRange(0, 80);
+  spnMinElevation->setValue(10);
+  spnMinElevation->setSuffix(u8("°"));
+  spnMinElevation->setToolTip(u8("これより低いところは建物や木に隠れるとして数えない"));
+  chkVisibleOnly = new QCheckBox(u8("肉眼で見えるものだけ(&V)"), this);
+  chkVisibleOnly->setObjectName("chkVisibleOnly");
+  cmdFind = new QPushButton(u8("調べる(&F)"), this);
+  cmdFind->setObjectName("cmdFind");
+  cmdFind->setDefault(true);
+  cmdStop = new QPushButton(u8("中止(&S)"), this);
+  cmdStop->setObjectName("cmdStop");
+  cmdStop->setEnabled(false);
+  prgSearch = new QProgressBar(this);
+  prgSearch->setObjectName("prgSearch");
+  prgSearch->setTextVisible(true);
+
+  grdPasses = new QTableWidget(0, ColumnCount, this);
+  grdPasses->setObjectName("grdPasses");
+  for (int c = 0; c < ColumnCount; ++c) {
+    auto* h = new QTableWidgetItem(u8(kHeaders[static_cast<size_t>(c)]));
+    h->setToolTip(u8(kHeaderTips[static_cast<size_t>(c)]));
+    grdPasses->setHorizontalHeaderItem(c, h);
+  }
+  grdPasses->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdPasses->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdPasses->setSelectionMode(QAbstractItemView::SingleSelection);
+  grdPasses->verticalHeader()->setVisible(false);
+  grdPasses->setAlternatingRowColors(true);
+  grdPasses->setWordWrap(false);
+  grdPasses->setTabKeyNavigation(false);
+
+  lstNotes = new QListWidget(this);
+  lstNotes->setObjectName("lstNotes");
+  lstNotes->setMaximumHeight(70);
+  picChart = new QLabel(this);
+  picChart->setObjectName("picChart");
+  picChart->setFixedSize(kChartSize, kChartSize);
+  picChart->setToolTip(u8("選んだ通過の空の図：外側の円が地平線、中心が真上、上が北、左が東（あお向けに寝て頭を北に向けた向き）"));
+
+  cmdSavePdf = new QPushButton(u8("PDF に保存(&P)…"), this);
+  cmdSavePdf->setObjectName("cmdSavePdf");
+  cmdSavePdf->setToolTip(u8("一覧と選んだ通過の空の図を A4 1 ページに。印刷して外で使えます"));
+  cmdClose = new QPushButton(u8("閉じる(&C)"), this);
+  cmdClose->setObjectName("cmdClose");
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(lblObserver, 1);
+  top->addWidget(cmdObserver);
+  auto* controls = new QHBoxLayout;
+  controls->addWidget(new QLabel(u8("今から"), this));
+  controls->addWidget(spnDays);
+  controls->addWidget(new QLabel(u8("最低仰角"), this));
+  controls->addWidget(spnMinElevation);
+  controls->addWidget(chkVisibleOnly);
+  controls->addStretch(1);
+  controls->addWidget(cmdFind);
+  controls->addWidget(cmdStop);
+  auto* middle = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  left->addWidget(grdPasses, 1);
+  left->addWidget(lstNotes);
+  middle->addLayout(left, 1);
+  middle->addWidget(picChart, 0, Qt::AlignTop);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(prgSearch, 1);
+  buttons->addWidget(cmdSavePdf);
+  buttons->addWidget(cmdClose);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(controls);
+  layout->addLayout(middle, 1);
+  layout->addLayout(buttons);
+
+  tmrSearch = new QTimer(this);
+  tmrSearch->setObjectName("tmrSearch");
+  tmrSearch->setInterval(kSearchPollMs);
+
+  connect(cmdObserver, &QPushButton::clicked, this, [this] {
+    if (host_.chooseObserver()) {
+      showObserver();
+      if (!rows_.empty() || !found_.empty()) find();
+    }
+  });
+  connect(cmdFind, &QPushButton::clicked, this, &frmPasses::find);
+  connect(cmdStop, &QPushButton::clicked, this, [this] { cancel_ = true; });
+  connect(chkVisibleOnly, &QCheckBox::toggled, this, [this] { fillRows(); });
+  connect(tmrSearch, &QTimer::timeout, this, [this] {
+    prgSearch->setValue(static_cast<int>(done_.load()));
+    if (finished_) searchDone();
+  });
+  connect(grdPasses, &QTableWidget::itemSelectionChanged, this, &frmPasses::showChart);
+  connect(cmdSavePdf, &QPushButton::clicked, this, &frmPasses::cmdSavePdf_Click);
+  connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+  showObserver();
+  showChart();
+}
+
+frmPasses::~frmPasses() {
+  cancel_ = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+void frmPasses::closeEvent(QCloseEvent* e) {
+  cancel_ = true;
+  finishSearch();
+  QWidget::closeEvent(e);
+}
+
+void frmPasses::showObserver() {
+  observer_ = storedObserver();
+  std::string place;
+  for (const NamedPlace& p : observerPlaces()) {
+    if (std::fabs(p.at.lat - observer_.lat) < 1e-6 && std::fabs(p.at.lon - observer_.lon) < 1e-6) place = p.name;
+  }
+  lblObserver->setText(qs("観測地: " + (place.empty() ? "" : place + "  ") + "緯度 " +
+                          formatNumber(observer_.lat, "0.0000") + "°  経度 " + formatNumber(observer_.lon, "0.0000") +
+                          "°  高さ " + formatNumber(observer_.height, "0.000") + " km"));
+}
+
+void frmPasses::find() {
+  finishSearch();
+  sets_ = host_.shownSets();
+  rows_.clear();
+  found_.clear();
+  lstNotes->clear();
+  fillRows();
+  if (sets_.empty()) {
+    host_.dialogs().message("調べる衛星がありません。表示 → 実在の衛星… でファイルを開き、表示する衛星を選んでください。",
+                            MsgIcon::Information, "Q7 SAT");
+    return;
+  }
+  observer_ = storedObserver();
+  from_ = host_.passesNow();
+  done_ = 0;
+  cancel_ = false;
+  finished_ = false;
+  prgSearch->setRange(0, static_cast<int>(sets_.size()));
+  prgSearch->setValue(0);
+  cmdFind->setEnabled(false);
+  cmdStop->setEnabled(true);
+  const Observer o = observer_;
+  const SkyTime from = from_;
+  const double days = spnDays->value();
+  const double minElevation = spnMinElevation->value();
+  worker_ = std::thread([this, o, from, days, minElevation] {
+    result_ = findPassesOfAll(sets_, o, from, days, minElevation, 0, &done_, &cancel_);
+    finished_ = true;
+  });
+  tmrSearch->start();
+}
+
+void frmPasses::finishSearch() {
+  if (!worker_.joinable()) return;
+  worker_.join();
+  searchDone();
+}
+
+void frmPasses::searchDone() {
+  tmrSearch->stop();
+  if (worker_.joinable()) worker_.join();
+  cmdFind->setEnabled(true);
+  cmdStop->setEnabled(false);
+  if (cancel_) {
+    prgSearch->setValue(0);
+    lstNotes->addItem(u8("中止しました。"));
+    return;
+  }
+  found_ = std::move(result_);
+  result_.clear();
+  prgSearch->setValue(prgSearch->maximum());
+  for (size_t k = 0; k < sets_.size() && k < found_.size(); ++k) {
+    const MeanElements& m = sets_[k];
+    const double age = secondsBetween(SkyTime{m.epochJd, m.epochJdFraction}, from_) / 86400;
+    if (age > Sky::kOldDays) {
+      lstNotes->addItem(qs(nameOf(m) + ": 元期から " + formatNumber(age, "0.0") +
+                           " 日たった軌道要素です（古い）。時刻が数分ずれることがあります。"));
+    }
+    switch (found_[k].outcome) {
+      case PassOutcome::kAlwaysUp:
+        lstNotes->addItem(qs(nameOf(m) + ": ずっと最低仰角より上にあり、出たり沈んだりしません（静止衛星など）。"));
+        break;
+      case PassOutcome::kNeverUp:
+        lstNotes->addItem(qs(nameOf(m) + ": この間は最低仰角より上に来ません。"));
+        break;
+      case PassOutcome::kCannotFly:
+        lstNotes->addItem(qs(nameOf(m) + ": SGP4 で計算できません。"));
+        break;
+      case PassOutcome::kPasses:
+        break;
+    }
+    for (const Pass& p : found_[k].passes) rows_.push_back({k, p});
+  }
+  std::stable_sort(rows_.begin(), rows_.end(),
+                   [](const Row& a, const Row& b) { return secondsBetween(b.pass.rise.t, a.pass.rise.t) < 0; });
+  fillRows();
+}
+
+std::vector<std::string> frmPasses::rowTexts(const Row& r) const {
+  const Pass& p = r.pass;
+  std::string seen = "見えない";
+  if (p.visible) seen = "見える " + clockText(p.visibleFrom) + "～" + clockText(p.visibleTo);
+  return {nameOf(sets_[r.set]),
+          jstText(p.rise.t).substr(5, 11) + (p.riseAtStart ? "（出ている）" : ""),
+          compassWord(p.rise.azimuth),
+          clockText(p.highest.t),
+          degreesText(p.highest.elevation),
+          compassWord(p.highest.azimuth),
+          clockText(p.set.t) + (p.setAtEnd ? "（まだ）" : ""),
+          compassWord(p.set.azimuth),
+          seen};
+}
+
+void frmPasses::fillRows() {
+  grdPasses->setRowCount(0);
+  int row = 0;
+  for (const Row& r : rows_) {
+    if (chkVisibleOnly->isChecked() && !r.pass.visible) continue;
+    grdPasses->insertRow(row);
+    const std::vector<std::string> texts = rowTexts(r);
+    for (int c = 0; c < ColumnCount; ++c) {
+      auto* item = new QTableWidgetItem(qs(texts[static_cast<size_t>(c)]));
+      item->setData(Qt::UserRole, static_cast<qulonglong>(&r - rows_.data()));
+      if (c == ColSeen && r.pass.visible) item->setForeground(kSeenColour);
+      if (c == ColRiseDir) item->setToolTip(qs(azimuthText(r.pass.rise.azimuth)));
+      if (c == ColTopDir) item->setToolTip(qs(azimuthText(r.pass.highest.azimuth)));
+      if (c == ColSetDir) item->setToolTip(qs(azimuthText(r.pass.set.azimuth)));
+      grdPasses->setItem(row, c, item);
+    }
+    ++row;
+  }
+  grdPasses->resizeColumnsToContents();
+  if (row > 0) grdPasses->selectRow(0);
+  showChart();
+}
+
+void frmPasses::paintChart(QPainter& p, const QRectF& square, const Row* row) const {
+  const double side = std::min(square.width(), square.height());
+  const double margin = side * 0.09;
+  const double radius = side / 2 - margin;
+  const double cx = square.center().x(), cy = square.center().y();
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillRect(square, Qt::white);
+  QFont font = p.font();
+  font.setPixelSize(std::max(9, static_cast<int>(side / 24)));
+  p.setFont(font);
+  p.setPen(QPen(Qt::black, side / 200));
+  p.drawEllipse(QPointF(cx, cy), radius, radius);
+  p.setPen(QPen(QColor(170, 170, 170), side / 400, Qt::DashLine));
+  for (double el : {30.0, 60.0}) {
+    const double r = radius * (90 - el) / 90;
+    p.drawEllipse(QPointF(cx, cy), r, r);
+    p.drawText(QPointF(cx + 3, cy - r - 2), qs(degreesText(el)));
+  }
+  p.drawLine(QPointF(cx - radius, cy), QPointF(cx + radius, cy));
+  p.drawLine(QPointF(cx, cy - radius), QPointF(cx, cy + radius));
+  p.setPen(Qt::black);
+  const double h = font.pixelSize();
+  p.drawText(QRectF(cx - h, cy - radius - margin, 2 * h, margin), Qt::AlignCenter, u8("北"));
+  p.drawText(QRectF(cx - h, cy + radius, 2 * h, margin), Qt::AlignCenter, u8("南"));
+  p.drawText(QRectF(cx - radius - margin, cy - h, margin, 2 * h), Qt::AlignCenter, u8("東"));
+  p.drawText(QRectF(cx + radius, cy - h, margin, 2 * h), Qt::AlignCenter, u8("西"));
+  if (row != nullptr) {
+    const PassTarget target = passTargetOf(sets_[row->set]);
+    const std::vector<ChartPoint> path = chartPath(target, observer_, row->pass, cx, cy, radius);
+    // Seen parts thick and coloured, the rest thin and grey: both read in grey print.
+    for (size_t i = 1; i < path.size(); ++i) {
+      const bool seen = path[i - 1].visible && path[i].visible;
+      p.setPen(seen ? QPen(kSeenColour, side / 90, Qt::SolidLine, Qt::RoundCap)
+                    : QPen(kUnseenColour, side / 300, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(path[i - 1].x, path[i - 1].y), QPointF(path[i].x, path[i].y));
+    }
+    const Pass& pass = row->pass;
+    const std::array<std::pair<const PassPoint*, std::string>, 3> marks = {
+        std::make_pair(&pass.rise, "出 " + clockText(pass.rise.t)),
+        std::make_pair(&pass.highest, clockText(pass.highest.t) + " " + degreesText(pass.highest.elevation)),
+        std::make_pair(&pass.set, "没 " + clockText(pass.set.t))};
+    p.setPen(Qt::black);
+    for (const auto& [point, text] : marks) {
+      const ChartPoint c = chartPoint(point->azimuth, point->elevation, cx, cy, radius);
+      p.setBrush(Qt::black);
+      p.drawEllipse(QPointF(c.x, c.y), side / 120, side / 120);
+      // Labels lean inwards so that none leaves the chart.
+      const QString label = qs(text);
+      const double w = QFontMetricsF(font).horizontalAdvance(label);
+      const double x = std::clamp(c.x + (c.x < cx ? 4 : -w - 4), square.left() + 2, square.right() - w - 2);
+      const double y = std::clamp(c.y + (c.y < cy ? h + 2 : -4), square.top() + h, square.bottom() - 2);
+      p.drawText(QPointF(x, y), label);
+    }
+    p.drawText(QRectF(square.left() + 4, square.top() + 2, side, h + 4), Qt::AlignLeft,
+               qs(nameOf(sets_[row->set]) + "  " + jstText(pass.rise.t).substr(0, 10)));
+  }
+  p.restore();
+}
+
+QImage frmPasses::chartImage(int size) const {
+  QImage image(size, size, QImage::Format_RGB32);
+  QPainter p(&image);
+  const QList<QTableWidgetItem*> chosen = grdPasses->selectedItems();
+  const Row* row = chosen.isEmpty() ? nullptr : &rows_[chosen.front()->data(Qt::UserRole).toULongLong()];
+  paintChart(p, QRectF(0, 0, size, size), row);
+  return image;
+}
+
+void frmPasses::showChart() { picChart->setPixmap(QPixmap::fromImage(chartImage(kChartSize))); }
+
+std::string frmPasses::savePdf(const std::string& path) const {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&buffer);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(150);
+    pdf.setTitle(u8("見える時刻"));
+    QPainter p(&pdf);
+    const QRect page = p.viewport();
+    QFont font = p.font();
+    font.setPixelSize(22);
+    p.setFont(font);
+    double y = 30;
+    p.drawText(QPointF(0, y), u8("見える時刻") + "  " + lblObserver->text());
+    y += 30;
+    font.setPixelSize(16);
+    p.setFont(font);
+    p.drawText(QPointF(0, y), qs("最低仰角 " + std::to_string(spnMinElevation->value()) +
+                                 "°。時刻は日本時間。「見える」は衛星に日が当たり空が暗いとき。"));
+    y += 20;
+    const QList<QTableWidgetItem*> chosen = grdPasses->selectedItems();
+    const Row* row = chosen.isEmpty() ? nullptr : &rows_[chosen.front()->data(Qt::UserRole).toULongLong()];
+    const double chartSide = page.width() * 0.62;
+    paintChart(p, QRectF((page.width() - chartSide) / 2, y, chartSide, chartSide), row);
+    y += chartSide + 30;
+    const std::array<double, ColumnCount> widths = {0.17, 0.17, 0.08, 0.1, 0.06, 0.08, 0.1, 0.08, 0.16};
+    const double lineHeight = 22;
+    auto line = [&](const std::vector<QString>& cells, bool bold) {
+      QFont f = p.font();
+      f.setBold(bold);
+      p.setFont(f);
+      double x = 0;
+      for (size_t c = 0; c < cells.size(); ++c) {
+        const double w = widths[c] * page.width();
+        p.drawText(QRectF(x, y - lineHeight + 4, w - 4, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(p.font()).elidedText(cells[c], Qt::ElideRight, static_cast<int>(w - 4)));
+        x += w;
+      }
+      y += lineHeight;
+    };
+    std::vector<QString> header;
+    for (const char* h : kHeaders) header.push_back(u8(h));
+    line(header, true);
+    for (int r = 0; r < grdPasses->rowCount() && y < page.height() - lineHeight; ++r) {
+      std::vector<QString> cells;
+      for (int c = 0; c < ColumnCount; ++c) cells.push_back(grdPasses->item(r, c)->text());
+      line(cells, false);
+    }
+    if (grdPasses->rowCount() == 0) line({u8("この間に通過はありません。")}, false);
+  }
+  const FileError e = writeBytes(path, buffer.data().toStdString());
+  if (e == FileError::None) return "";
+  return path + " に保存できませんでした。(" + std::to_string(errorNumber(e)) + ": " + describe(e) + ")";
+}
+
+void frmPasses::cmdSavePdf_Click() {
+  const std::string path = host_.dialogs().saveFileName("passes.pdf", "見える時刻を PDF に保存", "PDF (*.pdf)");
+  if (path.empty()) return;
+  const std::string failed = savePdf(path);
+  if (!failed.empty()) host_.dialogs().message(failed, MsgIcon::Error, "error");
+}
+
+}  // namespace q7
