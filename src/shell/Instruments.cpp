@@ -279,10 +279,7 @@ void Instruments::slower() {
 }
 
 void Instruments::saveFlightLog() {
-  const LocalDateTime now = app_.clock().now();
-  char name[64];
-  std::snprintf(name, sizeof name, "flight_%04d%02d%02d-%02d%02d%02d.csv", now.year, now.month, now.day, now.hour,
-                now.minute, now.second);
+  const std::string name = "flight_" + fileStamp(app_.clock().now()) + ".csv";
   const std::string folder = app_.tleFolder.empty() ? QDir::currentPath().toStdString() : app_.tleFolder;
   const std::string path =
       app_.dialogs().saveFileName(folder + "/" + name, "飛行記録の保存", "CSV (*.csv)");

@@ -7,35 +7,9 @@
 #include "platform/FileError.h"
 #include "state/SimState.h"
 #include "state/helpers.h"
+#include "state/time.h"
 
 namespace q7 {
-
-/// A moment in UTC, to the millisecond. second is 60 only inside a leap second.
-struct UtcMoment {
-  int year = 2000;
-  int month = 1;
-  int day = 1;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int millisecond = 0;
-};
-
-/// The clock's local time turned into UTC with the clock's own offset.
-UtcMoment utcOf(const LocalDateTime& local);
-
-/// Reads "YYYY-MM-DDThh:mm:ss[.fff]Z" (the Z may be left out); false when
-/// the text is not such a moment. Years far from today are taken (the table
-/// of leap seconds only guesses them); 23:59:60 only on a day that ends with
-/// a leap second.
-bool parseUtc(const std::string& text, UtcMoment& out);
-
-/// Day of the year from the UTC fields, 1.0 at 1 January 00:00: every day
-/// counts 86400 s, so a moment of a leap-second day keeps its clock reading.
-double dayOfYear(const UtcMoment& t);
-
-/// Julian date (UTC fields, days of 86400 s) as two parts for ERFA.
-void julianDateOf(const UtcMoment& t, double& d1, double& d2);
 
 /// Why a two-line set cannot carry this epoch ("" when it can): its year has
 /// two digits, read as 1957..2056.
