@@ -220,8 +220,7 @@ void Instruments::chooseSatelliteFile() {
 void Instruments::rememberSatelliteFile(const std::string& path) {
   const FileError e = storeSetting("satellite_file", path);
   if (e != FileError::None) {
-    app_.dialogs().message(settingsFilePath() + " に開いたファイルを記録できませんでした。(" +
-                               std::to_string(errorNumber(e)) + ": " + describe(e) + ")",
+    app_.dialogs().message(fileFailureText(settingsFilePath() + " に開いたファイルを記録できませんでした。", e),
                            MsgIcon::Warning, "warning");
   }
 }
@@ -286,9 +285,7 @@ void Instruments::saveFlightLog() {
   if (path.empty()) return;
   const FileError e = log_.save(path);
   if (e != FileError::None) {
-    app_.dialogs().message(path + " に飛行記録を保存できませんでした。(" + std::to_string(errorNumber(e)) + ": " +
-                               describe(e) + ")",
-                           MsgIcon::Error, "error");
+    app_.dialogs().message(fileFailureText(path + " に飛行記録を保存できませんでした。", e), MsgIcon::Error, "error");
     return;
   }
   app_.dialogs().message("飛行記録を " + path + " に保存しました。", MsgIcon::Information, "information");
@@ -341,8 +338,7 @@ void Instruments::saveLaunchAsPreset() {
     err = writeBytes(app_.presetsPath, bytes);
   }
   if (err != FileError::None) {
-    app_.dialogs().message(app_.presetsPath + " にプリセットを保存できませんでした。(" +
-                               std::to_string(errorNumber(err)) + ": " + describe(err) + ")",
+    app_.dialogs().message(fileFailureText(app_.presetsPath + " にプリセットを保存できませんでした。", err),
                            MsgIcon::Error, "error");
     return;
   }

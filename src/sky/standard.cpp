@@ -225,7 +225,9 @@ std::string fiveDigits(long number) {
 }  // namespace
 
 SatelliteId defaultSatelliteId(int stage) {
-  return stage == 1 ? SatelliteId{"Q7 SAT #1", 99991} : SatelliteId{"Q7 SAT #2", 99992};
+  // A further stage is the same satellite after a burn: the same number,
+  // so a tracker takes its set for the newer one.
+  return stage == 1 ? SatelliteId{"Q7 SAT #1", 99991} : SatelliteId{"Q7 SAT #2", 99991};
 }
 
 std::string satelliteNameProblem(const std::string& name) {

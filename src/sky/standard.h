@@ -104,7 +104,8 @@ struct SatelliteId {
 inline constexpr std::size_t kSatelliteNameChars = 24;
 
 /// The name and number a stage gets unless the user chose them: "Q7 SAT #1"
-/// and 99991 for stage 1, "Q7 SAT #2" and 99992 for a further stage.
+/// and 99991 for stage 1, "Q7 SAT #2" and the same 99991 for a further stage
+/// (the same satellite after a burn).
 SatelliteId defaultSatelliteId(int stage);
 
 /// Why `name` cannot be a satellite's name ("" when it can), in Japanese:
@@ -135,7 +136,7 @@ SatelliteId satelliteIdFromSettings(int stage, std::string& problem);
 
 /// Name line and the two lines of a standard two-line element set, with
 /// modulo-10 check digits. Stage 1 is "Q7 SAT #1", catalogue number 99991;
-/// a further stage "Q7 SAT #2", 99992. Designator: the epoch's year, launch
+/// a further stage "Q7 SAT #2", also 99991. Designator: the epoch's year, launch
 /// 999, piece A.
 std::vector<std::string> standardTleLines(const StandardElements& e, int stage);
 
