@@ -18,6 +18,7 @@
 #include "elements/launch.h"
 #include "sky/sky.h"
 #include "sky/standard.h"
+#include "sky/stagesets.h"
 #include "input/para_chk.h"
 #include "input/presets.h"
 #include "lesson/check.h"
@@ -168,7 +169,7 @@ int propagateFile(const std::string& path, const std::string& minutes) {
   ElementSetFile file;
   const FileError e = readElementSetFile(path, file);
   if (e != FileError::None) {
-    return fail(path + " を読めません。(" + std::to_string(errorNumber(e)) + ": " + describe(e) + ")");
+    return fail(fileFailureText(path + " を読めません。", e));
   }
   bool faulty = false;
   for (const ElementSetFault& f : file.faults) {
@@ -552,8 +553,7 @@ static int run(int argc, char** argv) {
   if (!o.batch.empty()) {
     FieldReader reader(o.batch, kBatchMaxBytes);
     if (reader.error() != FileError::None) {
-      return fail(o.batch + " を読めません。(" + std::to_string(errorNumber(reader.error())) + ": " +
-                  describe(reader.error()) + ")");
+      return fail(fileFailureText(o.batch + " を読めません。", reader.error()));
     }
     if (o.csv) std::cout << kCsvHeader << "\n";
     if (o.json) std::cout << "[";
@@ -593,10 +593,9 @@ static int run(int argc, char** argv) {
 
   Result r = compute(base, entries, skyTimeOf(epoch));
   if (!r.valid) return fail(r.error);
+  // The fit, for the JSON's standard elements; the sets are written below.
   std::optional<FittedStandardSet> fitted;
-  if (r.outcome == "ellipse") fitted = fitStandardSet(r.s, epoch);
-  std::optional<StandardElements> standard;
-  if (fitted && fitted->usable) standard = fitted->elements;
+  if (o.json && r.outcome == "ellipse") fitted = fitStandardSet(r.s, epoch);
   if (o.json) {
     std::cout << json(r, "", fitted) << "\n";
   } else if (o.csv) {
@@ -608,33 +607,18 @@ static int run(int argc, char** argv) {
 
   int status = 0;
   if (!o.tle.empty() || !o.omm.empty()) {
-    if (!fitted) {
-      std::cerr << "閉じた軌道ではないため、軌道要素は書き出しません。\n";
-      status = 1;
-    } else if (!standard) {
-      std::cerr << fitted->refusal << "標準形式の軌道要素（TLE、OMM）は書き出しません。\n";
-      status = 1;
-    } else {
-      std::string failed;
-      FileError e = FileError::None;
-      const std::string refusal = o.tle.empty() ? "" : tleEpochRefusal(standard->epoch, o.tle);
-      if (!refusal.empty()) {
-        std::cerr << refusal << "\n";
-        status = 1;
-      } else if (!o.tle.empty()) {
-        e = writeLines(o.tle, standardTleLines(*standard, id));
-        if (e != FileError::None) failed = o.tle;
-      }
-      if (e == FileError::None && !o.omm.empty()) {
-        e = writeLines(o.omm, {ommXml(*standard, id)});
-        if (e != FileError::None) failed = o.omm;
-      }
-      if (e != FileError::None) {
-        std::cerr << failed << " に軌道要素を保存できませんでした。(" << errorNumber(e) << ": " << describe(e)
-                  << ")\n";
-        status = 1;
-      }
-    }
+    StageSetsRequest request;
+    request.epoch = epoch;
+    request.orbit = r.outcome == "ellipse"  ? StageOrbit::Closed
+                    : r.outcome == "impact" ? StageOrbit::MeetsTheEarth
+                                            : StageOrbit::Open;
+    request.id = id;
+    request.tleFile = o.tle;
+    request.ommFile = o.omm;
+    const StageSetsOutcome sets = writeStageSets(r.s, request);
+    for (const std::string& notice : sets.notices) std::cerr << notice << "\n";
+    if (!sets.failure.empty()) std::cerr << sets.failure << "\n";
+    if (!sets.notices.empty() || !sets.failure.empty()) status = 1;
   }
 
   if (o.track) {

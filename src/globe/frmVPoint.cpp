@@ -4,7 +4,6 @@
 
 #include "globe/globe.h"
 #include "globe/vp_lon_chk.h"
-#include "input/frmParameter.h"
 #include "platform/NumberText.h"
 #include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"

@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QStyle>
 
-#include "globe/frmVPoint.h"
-#include "globe/globe.h"
 #include "input/para_chk.h"
 #include "shell/Documents.h"
 #include "platform/qt/DesignControls.h"

@@ -6,7 +6,6 @@
 #include "input/para_chk.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
-#include "trace/flight.h"
 
 namespace q7 {
 
@@ -97,6 +96,39 @@ std::string presetUpdateNotice(const std::string& presetsPath) {
   return "新しいプリセットファイル orbit_pa.shipped.csv が届いています。\r\n"
          "編集された orbit_pa.csv はそのまま使います。新しいプリセットを使うときは、"
          "orbit_pa.shipped.csv の行を orbit_pa.csv に写してください。";
+}
+
+std::string presetRow(const std::string& name, const std::array<double, 3>& lat, const std::array<double, 3>& lon,
+                      double alt, double speed, double azimuth, double elevation, std::string& problem) {
+  problem.clear();
+  // The reader drops blanks around a field and ends an unquoted field at a
+  // comma or a line end; a quoted one runs to the next quote.
+  std::string n = name;
+  while (!n.empty() && (n.front() == ' ' || n.front() == '\t')) n.erase(n.begin());
+  while (!n.empty() && (n.back() == ' ' || n.back() == '\t')) n.pop_back();
+  if (n.empty()) {
+    problem = "プリセットの名前がありません。";
+    return {};
+  }
+  if (n.find_first_of("\r\n") != std::string::npos) {
+    problem = "プリセットの名前に改行は使えません。";
+    return {};
+  }
+  const bool comma = n.find(',') != std::string::npos;
+  const bool quote = n.find('"') != std::string::npos;
+  if (comma && quote) {
+    problem = "プリセットの名前に「,」と「\"」を一緒に使うことはできません。";
+    return {};
+  }
+  if (quote && n.front() == '"') {
+    problem = "プリセットの名前を「\"」で始めることはできません。";
+    return {};
+  }
+  std::string row = comma ? "\"" + n + "\"" : n;
+  for (double v : {lat[0], lat[1], lat[2], lon[0], lon[1], lon[2], alt, speed, azimuth, elevation}) {
+    row += "," + plainNumber(v);
+  }
+  return row;
 }
 
 }  // namespace q7

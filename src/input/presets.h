@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "platform/TextFile.h"
@@ -46,5 +47,14 @@ std::string launchPresetRow(const std::string& name, const SimState& s, const Pa
 /// shipped file cut off within a line) is told as damaged instead.
 /// Otherwise "".
 std::string presetUpdateNotice(const std::string& presetsPath);
+
+/// A preset row for the presets file from the first-stage entries, which
+/// must have passed the first-stage check: the name, then latitude and
+/// longitude (degrees, minutes, seconds), altitude, speed, azimuth and
+/// elevation as read, each in its shortest exact form. The name is quoted
+/// when it holds a comma. Returns "" and a message when the name cannot be
+/// stored so that it reads back the same.
+std::string presetRow(const std::string& name, const std::array<double, 3>& lat, const std::array<double, 3>& lon,
+                      double alt, double speed, double azimuth, double elevation, std::string& problem);
 
 }  // namespace q7

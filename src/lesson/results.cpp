@@ -52,12 +52,7 @@ std::vector<std::string> resultsCsv(const std::vector<ResultRow>& rows) {
   return lines;
 }
 
-std::string resultsFileName(const LocalDateTime& t) {
-  char name[64];
-  std::snprintf(name, sizeof name, "lesson_%04d%02d%02d-%02d%02d%02d.csv", t.year, t.month, t.day, t.hour, t.minute,
-                t.second);
-  return name;
-}
+std::string resultsFileName(const LocalDateTime& t) { return "lesson_" + fileStamp(t) + ".csv"; }
 
 FileError saveResults(const std::string& folder, const std::string& name, const std::vector<std::string>& lines,
                       std::string& path, std::string& message) {

@@ -352,6 +352,10 @@ FileError deleteFile(const std::string& path) {
   return fileErrorFromErrno(errno);
 }
 
+std::string fileFailureText(const std::string& what, FileError e) {
+  return what + "(" + std::to_string(errorNumber(e)) + ": " + describe(e) + ")";
+}
+
 std::string describe(FileError e) {
   switch (e) {
     case FileError::None: return "no error";

@@ -114,4 +114,7 @@ FileError deleteFile(const std::string& path);
 /// "ディスクの空きがありません").
 std::string describe(FileError e);
 
+/// `what` followed by the failure's number and cause: "… (53: file not found)".
+std::string fileFailureText(const std::string& what, FileError e);
+
 }  // namespace q7

@@ -231,8 +231,7 @@ void Instruments::chooseSatelliteFile() {
 void Instruments::rememberSatelliteFile(const std::string& path) {
   const FileError e = storeSetting("satellite_file", path);
   if (e != FileError::None) {
-    app_.dialogs().message(settingsFilePath() + " に開いたファイルを記録できませんでした。(" +
-                               std::to_string(errorNumber(e)) + ": " + describe(e) + ")",
+    app_.dialogs().message(fileFailureText(settingsFilePath() + " に開いたファイルを記録できませんでした。", e),
                            MsgIcon::Warning, "warning");
   }
 }
@@ -318,19 +317,14 @@ void Instruments::slower() {
 }
 
 void Instruments::saveFlightLog() {
-  const LocalDateTime now = app_.clock().now();
-  char name[64];
-  std::snprintf(name, sizeof name, "flight_%04d%02d%02d-%02d%02d%02d.csv", now.year, now.month, now.day, now.hour,
-                now.minute, now.second);
+  const std::string name = "flight_" + fileStamp(app_.clock().now()) + ".csv";
   const std::string folder = app_.tleFolder.empty() ? QDir::currentPath().toStdString() : app_.tleFolder;
   const std::string path =
       app_.dialogs().saveFileName(folder + "/" + name, "飛行記録の保存", "CSV (*.csv)");
   if (path.empty()) return;
   const FileError e = log_.save(path);
   if (e != FileError::None) {
-    app_.dialogs().message(path + " に飛行記録を保存できませんでした。(" + std::to_string(errorNumber(e)) + ": " +
-                               describe(e) + ")",
-                           MsgIcon::Error, "error");
+    app_.dialogs().message(fileFailureText(path + " に飛行記録を保存できませんでした。", e), MsgIcon::Error, "error");
     return;
   }
   app_.dialogs().message("飛行記録を " + path + " に保存しました。", MsgIcon::Information, "information");
@@ -383,8 +377,7 @@ void Instruments::saveLaunchAsPreset() {
     err = writeBytes(app_.presetsPath, bytes);
   }
   if (err != FileError::None) {
-    app_.dialogs().message(app_.presetsPath + " にプリセットを保存できませんでした。(" +
-                               std::to_string(errorNumber(err)) + ": " + describe(err) + ")",
+    app_.dialogs().message(fileFailureText(app_.presetsPath + " にプリセットを保存できませんでした。", err),
                            MsgIcon::Error, "error");
     return;
   }

@@ -12,6 +12,7 @@
 #include "elements/launch.h"
 #include "sky/sky.h"
 #include "elements/stage2.h"
+#include "sky/stagesets.h"
 #include "sky/standard.h"
 #include "elements/tle.h"
 #include "globe/frmIndicators.h"
@@ -460,42 +461,28 @@ void Q7App::showElements() {
 }
 
 void Q7App::writeElementSet(int stage) {
-  const auto inFolder = [this](const std::string& name) { return tleFolder.empty() ? name : tleFolder + "/" + name; };
-  const auto tell = [this](const std::string& file, FileError e) {
-    dialogs_.message(file + " に軌道要素を保存できませんでした。(" + std::to_string(errorNumber(e)) + ": " +
-                         describe(e) + ")",
-                     MsgIcon::Error, "error");
-  };
   const FileError e = writeTle(state_, clock_, stage, tleFolder);
   if (e != FileError::None) {
-    tell(inFolder(tleFileName(stage)), e);
+    const std::string file = tleFolder.empty() ? tleFileName(stage) : tleFolder + "/" + tleFileName(stage);
+    dialogs_.message(fileFailureText(file + " に軌道要素を保存できませんでした。", e), MsgIcon::Error, "error");
     return;
   }
   // Beside it, the same orbit in the standard forms tracking programs read,
   // at the flight's moment of the stage's start: the launch, or the burn.
-  const FittedStandardSet fitted = fitStandardSet(state_, utcOf(flight_.moment()));
-  if (!fitted.usable) {
-    dialogs_.message(fitted.refusal + standardTleFileName(stage) + " と " + ommFileName(stage) + " は保存しません。",
-                     MsgIcon::Information, "information");
-    return;
-  }
-  const StandardElements& standard = fitted.elements;
-  const std::string refusal = tleEpochRefusal(standard.epoch, standardTleFileName(stage));
-  if (!refusal.empty()) dialogs_.message(refusal, MsgIcon::Information, "information");
-  std::string problem;
-  SatelliteId id = satelliteIdFromSettings(stage, problem);
-  if (!problem.empty()) {
-    dialogs_.message(problem + "その設定の代わりに既定の値を使います。", MsgIcon::Information, "information");
-  }
+  StageSetsRequest request;
+  request.stage = stage;
+  request.epoch = utcOf(flight_.moment());
   // The preset the launch was chosen from tells the sets of a class apart.
   if (parameter_ && parameter_->cmbOrbit->currentIndex() >= 0) {
     const QComboBox* presets = parameter_->cmbOrbit;
-    id.name = nameWithPreset(id.name, presets->itemText(presets->currentIndex()).toStdString());
+    request.preset = presets->itemText(presets->currentIndex()).toStdString();
   }
-  std::string failed;
-  const FileError s = writeStandardSets(standard, id, inFolder(standardTleFileName(stage)),
-                                        inFolder(ommFileName(stage)), failed);
-  if (s != FileError::None) tell(failed, s);
+  request.folder = tleFolder;
+  request.tleFile = standardTleFileName(stage);
+  request.ommFile = ommFileName(stage);
+  const StageSetsOutcome out = writeStageSets(state_, request);
+  for (const std::string& notice : out.notices) dialogs_.message(notice, MsgIcon::Information, "information");
+  if (!out.failure.empty()) dialogs_.message(out.failure, MsgIcon::Error, "error");
 }
 
 bool Q7App::flightOpen() const { return trace_ && trace_->isVisible(); }

@@ -188,8 +188,7 @@ bool frmSatellites::openFile(const std::string& path) {
   ElementSetFile f;
   const FileError e = readElementSetFile(path, f);
   if (e != FileError::None) {
-    host_.dialogs().message(path + " を読めませんでした。(" + std::to_string(errorNumber(e)) + ": " + describe(e) + ")",
-                            MsgIcon::Error, "error");
+    host_.dialogs().message(fileFailureText(path + " を読めませんでした。", e), MsgIcon::Error, "error");
     return false;
   }
   if (f.sets.empty()) {

@@ -3,26 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "state/time.h"
+
 namespace q7 {
-
-/// A moment as a Julian date (UTC) in two parts, so that milliseconds
-/// survive: whole days ending in .5, and the rest in days (0..1).
-struct SkyTime {
-  double jd = 0;
-  double fraction = 0;
-};
-
-/// Seconds from a to b.
-inline double secondsBetween(SkyTime a, SkyTime b) { return ((b.jd - a.jd) + (b.fraction - a.fraction)) * 86400; }
-
-/// The same moment `seconds` later.
-inline SkyTime later(SkyTime t, double seconds) {
-  t.fraction += seconds / 86400;
-  const double whole = std::floor(t.fraction);
-  t.jd += whole;
-  t.fraction -= whole;
-  return t;
-}
 
 /// The mean elements of one satellite as element sets carry them (the
 /// two-line set and the CCSDS OMM with SGP4 as its theory).

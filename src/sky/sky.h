@@ -11,12 +11,6 @@
 
 namespace q7 {
 
-/// The moment of a UTC reading.
-SkyTime skyTimeOf(const UtcMoment& t);
-/// The UTC reading of a moment, to the nearest millisecond (days of 86400 s,
-/// as skyTimeOf counts them).
-UtcMoment utcOf(SkyTime t);
-
 /// Geodetic latitude and height (WGS-84 ellipsoid) of a point given in an
 /// Earth-fixed frame, z to the north pole (km): latitude and longitude in
 /// deg (longitude −180..180), height in km.

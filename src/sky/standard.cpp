@@ -43,66 +43,6 @@ std::string pad(std::string text, size_t width, bool left) {
 
 }  // namespace
 
-namespace {
-
-double secondsOfDay(const UtcMoment& t) {
-  return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.millisecond / 1000.0;
-}
-
-}  // namespace
-
-UtcMoment utcOf(const LocalDateTime& local) {
-  const long long local_s = daysFromCivil(local.year, local.month, local.day) * 86400LL + local.hour * 3600LL +
-                            local.minute * 60LL + local.second;
-  const long long utc_s = local_s - local.utcOffsetSeconds;
-  long long days = utc_s / 86400;
-  long long rest = utc_s % 86400;
-  if (rest < 0) {
-    rest += 86400;
-    days -= 1;
-  }
-  UtcMoment out;
-  civilFromDays(days, out.year, out.month, out.day);
-  out.hour = static_cast<int>(rest / 3600);
-  out.minute = static_cast<int>(rest / 60 % 60);
-  out.second = static_cast<int>(rest % 60);
-  out.millisecond = local.millisecond;
-  return out;
-}
-
-bool parseUtc(const std::string& text, UtcMoment& out) {
-  static const std::regex form(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d{1,3})?Z?)");
-  std::smatch m;
-  if (!std::regex_match(text, m, form)) return false;
-  UtcMoment t{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
-  if (m[7].matched) {
-    std::string digits = m[7].str().substr(1);
-    digits.resize(3, '0');
-    t.millisecond = std::stoi(digits);
-  }
-  if (t.hour > 23 || t.minute > 59 || t.second > 60) return false;
-  double d1 = 0;
-  double d2 = 0;
-  // ERFA answers +1 for a year its leap-second table can only guess (before
-  // 1960, or some years after its release): a warning, not a fault. +2 is a
-  // second 60 on a day without a leap second.
-  const int status = eraDtf2d("UTC", t.year, t.month, t.day, t.hour, t.minute, t.second, &d1, &d2);
-  if (status < 0 || (status & 2) != 0) return false;
-  out = t;
-  return true;
-}
-
-double dayOfYear(const UtcMoment& t) {
-  return static_cast<double>(daysFromCivil(t.year, t.month, t.day) - daysFromCivil(t.year, 1, 1)) + 1 +
-         secondsOfDay(t) / 86400;
-}
-
-void julianDateOf(const UtcMoment& t, double& d1, double& d2) {
-  // 1970-01-01 is JD 2440587.5.
-  d1 = 2440587.5 + static_cast<double>(daysFromCivil(t.year, t.month, t.day));
-  d2 = secondsOfDay(t) / 86400;
-}
-
 std::string tleEpochRefusal(const UtcMoment& epoch, const std::string& file) {
   if (epoch.year >= 1957 && epoch.year <= 2056) return {};
   return "元期の年 " + std::to_string(epoch.year) +
@@ -285,7 +225,9 @@ std::string fiveDigits(long number) {
 }  // namespace
 
 SatelliteId defaultSatelliteId(int stage) {
-  return stage == 1 ? SatelliteId{"Q7 SAT #1", 99991} : SatelliteId{"Q7 SAT #2", 99992};
+  // A further stage is the same satellite after a burn: the same number,
+  // so a tracker takes its set for the newer one.
+  return stage == 1 ? SatelliteId{"Q7 SAT #1", 99991} : SatelliteId{"Q7 SAT #2", 99991};
 }
 
 std::string satelliteNameProblem(const std::string& name) {

@@ -7,35 +7,9 @@
 #include "platform/FileError.h"
 #include "state/SimState.h"
 #include "state/helpers.h"
+#include "state/time.h"
 
 namespace q7 {
-
-/// A moment in UTC, to the millisecond. second is 60 only inside a leap second.
-struct UtcMoment {
-  int year = 2000;
-  int month = 1;
-  int day = 1;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int millisecond = 0;
-};
-
-/// The clock's local time turned into UTC with the clock's own offset.
-UtcMoment utcOf(const LocalDateTime& local);
-
-/// Reads "YYYY-MM-DDThh:mm:ss[.fff]Z" (the Z may be left out); false when
-/// the text is not such a moment. Years far from today are taken (the table
-/// of leap seconds only guesses them); 23:59:60 only on a day that ends with
-/// a leap second.
-bool parseUtc(const std::string& text, UtcMoment& out);
-
-/// Day of the year from the UTC fields, 1.0 at 1 January 00:00: every day
-/// counts 86400 s, so a moment of a leap-second day keeps its clock reading.
-double dayOfYear(const UtcMoment& t);
-
-/// Julian date (UTC fields, days of 86400 s) as two parts for ERFA.
-void julianDateOf(const UtcMoment& t, double& d1, double& d2);
 
 /// Why a two-line set cannot carry this epoch ("" when it can): its year has
 /// two digits, read as 1957..2056.
@@ -137,7 +111,8 @@ struct SatelliteId {
 inline constexpr std::size_t kSatelliteNameChars = 24;
 
 /// The name and number a stage gets unless the user chose them: "Q7 SAT #1"
-/// and 99991 for stage 1, "Q7 SAT #2" and 99992 for a further stage.
+/// and 99991 for stage 1, "Q7 SAT #2" and the same 99991 for a further stage
+/// (the same satellite after a burn).
 SatelliteId defaultSatelliteId(int stage);
 
 /// Why `name` cannot be a satellite's name ("" when it can), in Japanese:
@@ -175,7 +150,7 @@ std::string tleNameLine(const SatelliteId& id);
 
 /// Name line and the two lines of a standard two-line element set, with
 /// modulo-10 check digits. Stage 1 is "Q7 SAT #1", catalogue number 99991;
-/// a further stage "Q7 SAT #2", 99992. Designator: the epoch's year, launch
+/// a further stage "Q7 SAT #2", also 99991. Designator: the epoch's year, launch
 /// 999, piece A.
 std::vector<std::string> standardTleLines(const StandardElements& e, int stage);
 

@@ -7,23 +7,6 @@
 
 namespace q7 {
 
-LocalDateTime SystemClock::now() const {
-  std::timespec now{};
-  std::timespec_get(&now, TIME_UTC);
-  const std::time_t t = now.tv_sec;
-  std::tm local{};
-  localtime_r(&t, &local);
-  LocalDateTime d;
-  d.year = local.tm_year + 1900;
-  d.month = local.tm_mon + 1;
-  d.day = local.tm_mday;
-  d.hour = local.tm_hour;
-  d.minute = local.tm_min;
-  d.second = local.tm_sec;
-  d.utcOffsetSeconds = static_cast<int>(local.tm_gmtoff);
-  d.millisecond = static_cast<int>(now.tv_nsec / 1000000);
-  return d;
-}
 
 void splitDateTimeText(std::string_view text, std::string_view separators,
                        std::array<std::int16_t, 4>& parts) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "state/SimState.h"
+#include "state/time.h"
 
 namespace q7 {
 
@@ -24,10 +25,6 @@ double earthAngleAt(const SimState& s);
 /// once more below −180 (−180 itself stays).
 double foldWestward(double lon);
 
-/// Days from 1970-01-01 of a Gregorian date (proleptic), any year.
-long long daysFromCivil(long long y, int m, int d);
-/// The Gregorian date of a day count from 1970-01-01 (its inverse).
-void civilFromDays(long long days, int& y, int& m, int& d);
 
 /// Arcsine in radians, -π/2..π/2; arguments beyond ±1 (rounding) give the end value.
 double Asin(double x);
@@ -49,32 +46,6 @@ void azimuthset2(double lat_ahead, double lat_now, double inc, double& az);
 /// is taken as UTC+9 and turned into UT. Resolution of a minute.
 double GD2JD(std::int16_t year, std::int16_t month, std::int16_t day, std::int16_t hour,
              std::int16_t minute, std::int16_t zone);
-
-/// A local date and time as the system clock gives it.
-struct LocalDateTime {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  /// Offset of local time from UTC in seconds (east positive).
-  int utcOffsetSeconds = 0;
-  int millisecond = 0;  ///< 0..999, the part of the second the clock gives
-};
-
-/// The clock the program reads; tests substitute a fixed one.
-class Clock {
- public:
-  virtual ~Clock() = default;
-  virtual LocalDateTime now() const = 0;
-};
-
-/// The machine's clock in its local time zone.
-class SystemClock : public Clock {
- public:
-  LocalDateTime now() const override;
-};
 
 /// Splits a text such as "2021/09/14" (separators "/" or "-") or "13:05:42"
 /// (separator ":") into three parts, each the leading number of its text

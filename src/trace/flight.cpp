@@ -223,37 +223,4 @@ std::array<Arrow, 2> arrowHead(const Arrow& a, double length) {
           Arrow{a.x2, a.y2, a.x2 - length * (ux * c + uy * sn), a.y2 - length * (uy * c - ux * sn)}};
 }
 
-std::string presetRow(const std::string& name, const std::array<double, 3>& lat, const std::array<double, 3>& lon,
-                      double alt, double speed, double azimuth, double elevation, std::string& problem) {
-  problem.clear();
-  // The reader drops blanks around a field and ends an unquoted field at a
-  // comma or a line end; a quoted one runs to the next quote.
-  std::string n = name;
-  while (!n.empty() && (n.front() == ' ' || n.front() == '\t')) n.erase(n.begin());
-  while (!n.empty() && (n.back() == ' ' || n.back() == '\t')) n.pop_back();
-  if (n.empty()) {
-    problem = "プリセットの名前がありません。";
-    return {};
-  }
-  if (n.find_first_of("\r\n") != std::string::npos) {
-    problem = "プリセットの名前に改行は使えません。";
-    return {};
-  }
-  const bool comma = n.find(',') != std::string::npos;
-  const bool quote = n.find('"') != std::string::npos;
-  if (comma && quote) {
-    problem = "プリセットの名前に「,」と「\"」を一緒に使うことはできません。";
-    return {};
-  }
-  if (quote && n.front() == '"') {
-    problem = "プリセットの名前を「\"」で始めることはできません。";
-    return {};
-  }
-  std::string row = comma ? "\"" + n + "\"" : n;
-  for (double v : {lat[0], lat[1], lat[2], lon[0], lon[1], lon[2], alt, speed, azimuth, elevation}) {
-    row += "," + plainNumber(v);
-  }
-  return row;
-}
-
 }  // namespace q7

@@ -189,13 +189,4 @@ OrbitArrows orbitArrows(const SimState& s);
 /// The two short strokes of an arrow's head (px).
 std::array<Arrow, 2> arrowHead(const Arrow& a, double length = 6);
 
-/// A preset row for the presets file from the first-stage entries, which
-/// must have passed the first-stage check: the name, then latitude and
-/// longitude (degrees, minutes, seconds), altitude, speed, azimuth and
-/// elevation as read, each in its shortest exact form. The name is quoted
-/// when it holds a comma. Returns "" and a message when the name cannot be
-/// stored so that it reads back the same.
-std::string presetRow(const std::string& name, const std::array<double, 3>& lat, const std::array<double, 3>& lon,
-                      double alt, double speed, double azimuth, double elevation, std::string& problem);
-
 }  // namespace q7

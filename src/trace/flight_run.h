@@ -2,10 +2,10 @@
 #include <functional>
 
 #include "elements/launch.h"
-#include "sky/sgp4.h"
 #include "elements/stage2.h"
 #include "platform/Dialogs.h"
 #include "state/SimState.h"
+#include "state/time.h"
 #include "trace/flight.h"
 #include "trace/orbit.h"
 #include "trace/tick.h"

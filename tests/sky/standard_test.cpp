@@ -214,14 +214,14 @@ TEST_F(Standard, TleColumnsAndOmmFields) {
   ASSERT_EQ(l2.size(), 69U);
   // Columns from 1, as the format counts them.
   const auto col = [](const std::string& l, int from, int to) { return l.substr(from - 1, to - from + 1); };
-  EXPECT_EQ(col(l1, 1, 9), "1 99992U ");
+  EXPECT_EQ(col(l1, 1, 9), "1 99991U ");
   EXPECT_EQ(col(l1, 10, 17), "21999A  ");
   EXPECT_EQ(col(l1, 19, 32), "21257.17013889");
   EXPECT_EQ(col(l1, 34, 43), " .00000000");
   EXPECT_EQ(col(l1, 45, 52), " 00000-0");
   EXPECT_EQ(col(l1, 54, 61), " 00000-0");
   EXPECT_EQ(col(l1, 63, 63), "0");
-  EXPECT_EQ(col(l2, 1, 8), "2 99992 ");
+  EXPECT_EQ(col(l2, 1, 8), "2 99991 ");
   EXPECT_EQ(col(l2, 9, 16), " 44.2060");
   EXPECT_EQ(col(l2, 27, 33), "7080128");
   EXPECT_EQ(col(l2, 35, 42), " 55.3498");
@@ -234,7 +234,7 @@ TEST_F(Standard, TleColumnsAndOmmFields) {
                             "<CENTER_NAME>EARTH</CENTER_NAME>", "<REF_FRAME>TEME</REF_FRAME>",
                             "<TIME_SYSTEM>UTC</TIME_SYSTEM>", "<MEAN_ELEMENT_THEORY>SGP4</MEAN_ELEMENT_THEORY>",
                             "<EPOCH>2021-09-14T04:05:00.000000</EPOCH>", "<MEAN_MOTION>2.68919166</MEAN_MOTION>",
-                            "<ECCENTRICITY>0.7080128</ECCENTRICITY>", "<NORAD_CAT_ID>99992</NORAD_CAT_ID>"}) {
+                            "<ECCENTRICITY>0.7080128</ECCENTRICITY>", "<NORAD_CAT_ID>99991</NORAD_CAT_ID>"}) {
     EXPECT_NE(xml.find(field), std::string::npos) << field;
   }
 }
@@ -578,7 +578,7 @@ TEST(Q7Orbit, ARefusedSetWritesNothingAndSaysWhy) {
   const auto [out, status] = q7orbit("--epoch 2021-09-14T04:05:00Z --tle " + tle + " --omm " + omm);
   EXPECT_EQ(status, 1);
   EXPECT_NE(out.find("SGP4 では最初の1周のうちに衛星が地球に落下したことになり"), std::string::npos) << out;
-  EXPECT_NE(out.find("標準形式の軌道要素（TLE、OMM）は書き出しません。"), std::string::npos) << out;
+  EXPECT_NE(out.find(tle + " と " + omm + " は保存しません。"), std::string::npos) << out;
   EXPECT_FALSE(std::ifstream(tle).good());
   EXPECT_FALSE(std::ifstream(omm).good());
 }
@@ -631,11 +631,11 @@ TEST_F(Standard, ChosenNameAndNumberInBothSets) {
   // + 1 + 1 (two minus signs) + 9+9+9 = 120, so 0.
   EXPECT_EQ(named[1], "1 00042U 21999A   21257.17013889  .00000000  00000-0  00000-0 0  9990");
   // Line 2 differs from the default stage-2 line only in the number: its
-  // digits sum 0+0+0+4+2 = 6 against 9+9+9+9+2 = 38, so the check digit
-  // moves by -32, that is +8 modulo 10.
+  // digits sum 0+0+0+4+2 = 6 against 9+9+9+9+1 = 37, so the check digit
+  // moves by -31, that is +9 modulo 10.
   EXPECT_EQ(named[2].substr(0, 7), "2 00042");
   EXPECT_EQ(named[2].substr(7, 61), plain[2].substr(7, 61));
-  EXPECT_EQ(named[2][68] - '0', (plain[2][68] - '0' + 8) % 10);
+  EXPECT_EQ(named[2][68] - '0', (plain[2][68] - '0' + 9) % 10);
   const std::string xml = ommXml(e, SatelliteId{"A&B <C> \"D\" 'E'", 42});
   EXPECT_NE(xml.find("<OBJECT_NAME>A&amp;B &lt;C&gt; &quot;D&quot; &apos;E&apos;</OBJECT_NAME>"), std::string::npos);
   EXPECT_NE(xml.find("<NORAD_CAT_ID>42</NORAD_CAT_ID>"), std::string::npos);
@@ -759,10 +759,10 @@ TEST(SatelliteName, FromTheSettings) {
     bool problem;
   };
   const Case cases[] = {
-      {"", {"Q7 SAT #1", 99991}, {"Q7 SAT #2", 99992}, false},
+      {"", {"Q7 SAT #1", 99991}, {"Q7 SAT #2", 99991}, false},
       {"satellite_name=SATO\nsatellite_number=1201\n", {"SATO", 1201}, {"SATO", 1201}, false},
       {"satellite_number=1202\n", {"Q7 SAT #1", 1202}, {"Q7 SAT #2", 1202}, false},
-      {"satellite_name=1 X\nsatellite_number=0\n", {"Q7 SAT #1", 99991}, {"Q7 SAT #2", 99992}, true},
+      {"satellite_name=1 X\nsatellite_number=0\n", {"Q7 SAT #1", 99991}, {"Q7 SAT #2", 99991}, true},
   };
   for (const Case& c : cases) {
     std::ofstream(dir + "/q7sat/q7sat.conf") << c.file;
