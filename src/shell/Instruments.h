@@ -8,6 +8,7 @@
 #include <string>
 
 #include "elements/frmSatellites.h"
+#include "platform/qt/PaintPacer.h"
 #include "trace/flight.h"
 
 namespace q7 {
@@ -89,7 +90,7 @@ class Instruments : public QObject, public SatellitesHost {
   std::unique_ptr<frmSatellites> satellites_;
   /// Sidereal angle (deg) at the open flight's start: the 3D view's frame.
   double skyStartGmst_ = 0;
-  bool skyDue_ = false;
+  PaintPacer skyPacer_{*this, [this] { skyChanged(); }};
   QActionGroup* warpGroup_;
 };
 

@@ -3,7 +3,6 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -93,6 +92,68 @@ QString caption(const char* name, const std::string& unit) {
   return *name == '\0' ? "(" + u + ")" : u8(name) + " (" + u + ")";
 }
 
+/// A curve in the plot's pixels: the line through the last value of each
+/// pixel column, and where a column holds more than one value, the span of
+/// its extremes. A flight of thousands of buckets draws as many vertices as
+/// the plot has columns, so that a paint costs the same whatever the
+/// flight's length.
+struct CurvePixels {
+  QPolygonF line;
+  QVector<QLineF> spans;
+};
+
+template <typename XOf, typename YOf>
+CurvePixels curvePixels(const std::vector<BoundedSeries::Bucket>& buckets, const XOf& xOf, const YOf& yOf) {
+  CurvePixels c;
+  c.line.reserve(static_cast<qsizetype>(std::min<size_t>(buckets.size(), 4096)) + 1);
+  double column = 0;
+  double x = 0;
+  double lo = 0;
+  double hi = 0;
+  double last = 0;
+  bool open = false;
+  const auto close = [&] {
+    c.line.append(QPointF(x, yOf(last)));
+    if (hi > lo) c.spans.append(QLineF(x, yOf(lo), x, yOf(hi)));
+  };
+  for (const auto& b : buckets) {
+    const double bx = xOf(b.t1);
+    if (!open || std::floor(bx) != column) {
+      if (open) close();
+      open = true;
+      column = std::floor(bx);
+      lo = b.min;
+      hi = b.max;
+    } else {
+      // Values passed over between two buckets of the column show in its span.
+      lo = std::min({lo, b.min, last});
+      hi = std::max({hi, b.max, last});
+    }
+    x = bx;
+    last = b.last;
+  }
+  close();
+  // A single value still shows as a short stroke.
+  if (c.line.size() == 1) c.line.append(c.line.front() + QPointF(1, 0));
+  return c;
+}
+
+/// Strokes a long line in pieces, its dash pattern running on from each
+/// piece into the next. The antialiasing rasterizer keeps each scan line's
+/// crossings in a list it walks for every new one, so a stroke across the
+/// whole plot costs the square of its width; pieces cost the sum of theirs.
+void strokeInPieces(QPainter& p, QPen pen, const QPolygonF& line) {
+  constexpr qsizetype kPiece = 24;  // vertices: about as many px of the plot
+  double run = 0;                   // px of the line stroked so far
+  for (qsizetype at = 0; at + 1 < line.size(); at += kPiece) {
+    const qsizetype n = std::min(kPiece + 1, line.size() - at);
+    if (pen.style() != Qt::SolidLine) pen.setDashOffset(run / pen.widthF());
+    p.setPen(pen);
+    p.drawPolyline(line.constData() + at, static_cast<int>(n));
+    for (qsizetype i = at + 1; i < at + n; ++i) run += QLineF(line[i - 1], line[i]).length();
+  }
+}
+
 QPen linePen(const Line& l) {
   if (l.reference) return QPen(kReference, kBand, Qt::DashLine, Qt::FlatCap);
   return QPen(l.colour, kLine, l.style, Qt::FlatCap);
@@ -111,6 +172,7 @@ frmGraph::frmGraph(const FlightHistory& history, std::function<std::string()> wa
 }
 
 void frmGraph::paintEvent(QPaintEvent*) {
+  pacer_.painted();
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -218,21 +280,10 @@ void frmGraph::paintEvent(QPaintEvent*) {
       const auto& buckets = history_.series[l.series].buckets();
       if (buckets.empty()) continue;
       const AxisScale& a = l.right ? right : left;
+      const CurvePixels c = curvePixels(buckets, xOf, [&](double v) { return yOf(a, v); });
       p.setPen(linePen(l));
-      QPainterPath path;
-      bool first = true;
-      for (const auto& b : buckets) {
-        const double x = xOf(b.t1);
-        if (b.max > b.min && !l.reference) p.drawLine(QPointF(x, yOf(a, b.min)), QPointF(x, yOf(a, b.max)));
-        if (first) {
-          path.moveTo(x, yOf(a, b.last));
-          first = false;
-        } else {
-          path.lineTo(x, yOf(a, b.last));
-        }
-      }
-      if (buckets.size() == 1) path.lineTo(xOf(buckets.front().t1) + 1, yOf(a, buckets.front().last));
-      p.drawPath(path);
+      if (!l.reference) p.drawLines(c.spans);
+      strokeInPieces(p, linePen(l), c.line);
     }
     p.setClipping(false);
   }

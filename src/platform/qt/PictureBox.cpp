@@ -92,7 +92,7 @@ void PictureBox::clear() {
     QPainter p(&canvas_);
     p.drawImage(QRectF(QPointF(0, 0), QSizeF(canvas_.size())), back_);
   }
-  update();
+  pacer_.request();
 }
 
 void PictureBox::pset(double x, double y, QColor color) {
@@ -105,7 +105,7 @@ void PictureBox::pset(double x, double y, QColor color) {
     p.setBrush(color);
     p.drawEllipse(QPointF(x, y), penWidth_ / 2.0, penWidth_ / 2.0);
   }
-  update();
+  pacer_.request();
 }
 
 void PictureBox::points(const QVector<QPointF>& at, QColor color) {
@@ -115,7 +115,7 @@ void PictureBox::points(const QVector<QPointF>& at, QColor color) {
       QPoint px;
       if (nearestPixel(pt.x(), pt.y(), px)) canvas_.setPixel(px, rgb);
     }
-    update();
+    pacer_.request();
     return;
   }
   for (const QPointF& pt : at) pset(pt.x(), pt.y(), color);
@@ -125,7 +125,7 @@ void PictureBox::line(double x1, double y1, double x2, double y2, QColor color) 
   QPainter p(&canvas_);
   p.setPen(QPen(color, penWidth_));
   p.drawLine(QLineF(x1, y1, x2, y2));
-  update();
+  pacer_.request();
 }
 
 void PictureBox::lines(const QVector<QLineF>& segments, QColor color) {
@@ -133,7 +133,7 @@ void PictureBox::lines(const QVector<QLineF>& segments, QColor color) {
   // Width 0 is the one-pixel cosmetic pen, the raster engine's fast path.
   p.setPen(QPen(color, penWidth_ <= 1 ? 0 : penWidth_));
   p.drawLines(segments);
-  update();
+  pacer_.request();
 }
 
 void PictureBox::circle(double cx, double cy, double radius, QColor border) {
@@ -141,13 +141,29 @@ void PictureBox::circle(double cx, double cy, double radius, QColor border) {
   p.setPen(QPen(border, penWidth_));
   p.setBrush(fillColor_);
   p.drawEllipse(QPointF(cx, cy), radius, radius);
-  update();
+  pacer_.request();
 }
 
 void PictureBox::setLayer(OverlayLayer layer) {
   if (layer.empty() && layer_.empty()) return;
   layer_ = std::move(layer);
-  update();
+  pacer_.request();
+}
+
+const PictureBox::Label& PictureBox::label(const QString& text, const QFont& font) const {
+  auto it = labels_.find(text);
+  if (it == labels_.end()) {
+    constexpr qsizetype kKept = 4096;  // more names than any list shows
+    if (labels_.size() >= kKept) labels_.clear();
+    Label l;
+    l.text.setText(text);
+    l.text.setTextFormat(Qt::PlainText);
+    l.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    l.text.prepare(QTransform(), font);
+    l.width = QFontMetrics(font).horizontalAdvance(text);
+    it = labels_.insert(text, l);
+  }
+  return *it;
 }
 
 void PictureBox::paintOverlays(QPainter& p) const {
@@ -176,7 +192,8 @@ void PictureBox::paintOverlays(QPainter& p) const {
       p.drawPolygon(diamond, 4);
       if (m.label.isEmpty()) continue;
       // The name right of the marker, or left of it near the right edge.
-      const int w = fm.horizontalAdvance(m.label);
+      const Label& name = label(m.label, small);
+      const int w = name.width;
       QPointF at = m.at + QPointF(r + 3, fm.ascent() / 2.0 - 1);
       if (at.x() + w > canvas_.width()) at.setX(m.at.x() - r - 3 - w);
       const QRectF box(at.x() - 1, at.y() - fm.ascent(), w + 2, fm.height());
@@ -184,7 +201,7 @@ void PictureBox::paintOverlays(QPainter& p) const {
       p.setBrush(QColor(255, 255, 255, 170));
       p.drawRect(box);
       p.setPen(Qt::black);
-      p.drawText(at, m.label);
+      p.drawStaticText(QPointF(at.x(), at.y() - fm.ascent()), name.text);
     }
     p.restore();
   }
@@ -217,6 +234,7 @@ QImage PictureBox::composed() const {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
+  pacer_.painted();
   QPainter p(this);
   QStyleOptionFrame frame;
   frame.initFrom(this);
