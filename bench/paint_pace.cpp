@@ -18,7 +18,7 @@
 // that other work on the machine does not count.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QScreen>
+#include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -114,14 +114,16 @@ struct BusyFlight {
   q7::frmTrace* trace = nullptr;
 };
 
-/// Runs the event loop until `done` holds (checked every 5 ms).
+/// Runs the event loop until `done` holds (checked every 5 ms); the
+/// windows stay open.
 void runUntil(const std::function<bool()>& done) {
+  QEventLoop loop;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (done()) QApplication::quit();
+    if (done()) loop.quit();
   });
   watch.start(5);
-  QApplication::exec();
+  loop.exec();
 }
 
 constexpr double kEventSeconds = 0.01;    // the trace timer's interval
@@ -171,8 +173,7 @@ void repaints(BusyFlight& f, const std::string& folder) {
   std::printf("  satellite view            %7.3f ms\n", repaintMs(f.app.satViewWindow()));
   std::printf("  3D zoom                   %7.3f ms\n", repaintMs(f.app.zoomWindow()));
   std::printf("  graph %4dx%-4d           %7.3f ms\n", graph.width(), graph.height(), repaintMs(graph));
-  const QSize screen = graph.screen() != nullptr ? graph.screen()->availableSize() : QSize(1920, 1050);
-  graph.resize(screen);
+  graph.resize(1920, 1050);  // maximised on a common screen
   std::printf("  graph %4dx%-4d           %7.3f ms\n", graph.width(), graph.height(), repaintMs(graph));
   std::printf("  satellites list           %7.3f ms\n", repaintMs(*f.instruments->satellitesWindow()));
 }

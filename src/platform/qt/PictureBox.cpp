@@ -5,9 +5,43 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <algorithm>
 #include <cmath>
 
 namespace q7 {
+
+namespace {
+
+/// Cuts a line to the part inside a rectangle (Liang and Barsky); false
+/// when no part is inside or the line is undefined.
+bool clipTo(const QRectF& r, QLineF& l) {
+  const double x = l.x1();
+  const double y = l.y1();
+  const double dx = l.dx();
+  const double dy = l.dy();
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(dx) || !std::isfinite(dy)) return false;
+  double t0 = 0;
+  double t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x - r.left(), r.right() - x, y - r.top(), r.bottom() - y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  l = QLineF(x + t0 * dx, y + t0 * dy, x + t1 * dx, y + t1 * dy);
+  return true;
+}
+
+}  // namespace
 
 Shape::Shape(PictureBox& box, const QString& name, Kind kind, int width, int height, QColor border,
              QColor fill, bool visible, int borderWidth)
@@ -129,10 +163,52 @@ void PictureBox::line(double x1, double y1, double x2, double y2, QColor color) 
 }
 
 void PictureBox::lines(const QVector<QLineF>& segments, QColor color) {
-  QPainter p(&canvas_);
-  // Width 0 is the one-pixel cosmetic pen, the raster engine's fast path.
-  p.setPen(QPen(color, penWidth_ <= 1 ? 0 : penWidth_));
-  p.drawLines(segments);
+  if (penWidth_ > 1) {
+    QPainter p(&canvas_);
+    p.setPen(QPen(color, penWidth_));
+    p.drawLines(segments);
+    pacer_.request();
+    return;
+  }
+  // One-pixel lines go straight into the canvas, each pixel on the nearest
+  // one as pset places it, both ends drawn: a globe's thousands of short
+  // segments, drawn afresh at every timer event, would cost several times
+  // as much through a painter, whose set-up per line outweighs its pixels.
+  const int w = canvas_.width();
+  const int h = canvas_.height();
+  const QRgb rgb = color.rgb();
+  auto* bits = reinterpret_cast<QRgb*>(canvas_.bits());
+  const qsizetype stride = canvas_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const QRectF inside(-1, -1, w + 2, h + 2);
+  for (const QLineF& s : segments) {
+    // Past the canvas (or undefined): clipped first, so that no walk is long.
+    QLineF l = s;
+    if (!inside.contains(l.p1()) || !inside.contains(l.p2())) {
+      if (!clipTo(inside, l)) continue;
+    }
+    int x0 = static_cast<int>(std::floor(l.x1() + 0.5));
+    int y0 = static_cast<int>(std::floor(l.y1() + 0.5));
+    const int x1 = static_cast<int>(std::floor(l.x2() + 0.5));
+    const int y1 = static_cast<int>(std::floor(l.y2() + 0.5));
+    const int dx = std::abs(x1 - x0);
+    const int dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+      if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) bits[y0 * stride + x0] = rgb;
+      if (x0 == x1 && y0 == y1) break;
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x0 += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y0 += sy;
+      }
+    }
+  }
   pacer_.request();
 }
 
