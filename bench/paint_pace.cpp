@@ -27,7 +27,7 @@
 #include <functional>
 #include <string>
 
-#include "elements/frmSatellites.h"
+#include "sky/frmSatellites.h"
 #include "headless.h"
 #include "platform/qt/Fonts.h"
 #include "trace/frmGraph.h"

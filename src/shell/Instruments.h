@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "elements/frmSatellites.h"
 #include "platform/qt/PaintPacer.h"
+#include "sky/frmSatellites.h"
 #include "trace/flight.h"
 
 namespace q7 {
