@@ -216,7 +216,14 @@ int main(int argc, char** argv) {
     BusyFlight f(kLunar);
     if (part != "repaint") revolution(f);
     if (part == "repaint") {
-      runUntil([&] { return !f.app.hasTraceWindow() || f.app.state().sim_time >= f.app.state().period; });
+      // Stopped by the timer event that completes the revolution, so that
+      // every run's pictures show the same moment.
+      const double period = f.app.state().period;
+      QObject::connect(f.trace->tmrTrace, &QTimer::timeout, [&f, period] {
+        if (f.app.state().sim_time >= period) f.trace->tmrTrace->stop();
+      });
+      runUntil([&] { return !f.app.hasTraceWindow() || !f.trace->tmrTrace->isActive(); });
+      runUntil([] { return true; });  // the last paints
     }
     if (part.empty() || part == "repaint") repaints(f, part == "repaint" && argc > 2 ? argv[2] : "");
   }

@@ -154,6 +154,30 @@ void strokeInPieces(QPainter& p, QPen pen, const QPolygonF& line) {
   }
 }
 
+/// The spans of a curve's columns as the pieces of its pen's pattern, each
+/// a rectangle the pen's width wide, from the span's lower end up. A long
+/// flight holds many revolutions in each column, so every column has a
+/// span: filled as rectangles they cost a fraction of as many dashed
+/// strokes, and look the same.
+QVector<QRectF> spanPieces(const QVector<QLineF>& spans, const QPen& pen) {
+  const double w = pen.widthF();
+  QVector<double> pattern;
+  for (double d : pen.dashPattern()) pattern.append(d * w);
+  if (pattern.isEmpty()) pattern = {1e9, 0};  // solid
+  QVector<QRectF> out;
+  for (const QLineF& s : spans) {
+    const double bottom = std::max(s.y1(), s.y2());
+    const double top = std::min(s.y1(), s.y2());
+    double y = bottom;
+    for (qsizetype i = 0; y > top; i = (i + 1) % pattern.size()) {
+      const double next = std::max(top, y - pattern[i]);
+      if (i % 2 == 0) out.append(QRectF(s.x1() - w / 2, next, w, y - next));
+      y = next;
+    }
+  }
+  return out;
+}
+
 QPen linePen(const Line& l) {
   if (l.reference) return QPen(kReference, kBand, Qt::DashLine, Qt::FlatCap);
   return QPen(l.colour, kLine, l.style, Qt::FlatCap);
@@ -281,8 +305,14 @@ void frmGraph::paintEvent(QPaintEvent*) {
       if (buckets.empty()) continue;
       const AxisScale& a = l.right ? right : left;
       const CurvePixels c = curvePixels(buckets, xOf, [&](double v) { return yOf(a, v); });
-      p.setPen(linePen(l));
-      if (!l.reference) p.drawLines(c.spans);
+      if (!l.reference && !c.spans.isEmpty()) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(l.colour);
+        p.drawRects(spanPieces(c.spans, linePen(l)));
+        p.setBrush(Qt::NoBrush);
+        p.setRenderHint(QPainter::Antialiasing, true);
+      }
       strokeInPieces(p, linePen(l), c.line);
     }
     p.setClipping(false);

@@ -170,10 +170,10 @@ void PictureBox::lines(const QVector<QLineF>& segments, QColor color) {
     pacer_.request();
     return;
   }
-  // One-pixel lines go straight into the canvas, each pixel on the nearest
-  // one as pset places it, both ends drawn: a globe's thousands of short
-  // segments, drawn afresh at every timer event, would cost several times
-  // as much through a painter, whose set-up per line outweighs its pixels.
+  // One-pixel lines go straight into the canvas, each end on the pixel its
+  // point falls in, both ends drawn: a globe's thousands of short segments,
+  // drawn afresh at every timer event, would cost several times as much
+  // through a painter, whose set-up per line outweighs its few pixels.
   const int w = canvas_.width();
   const int h = canvas_.height();
   const QRgb rgb = color.rgb();
@@ -186,10 +186,10 @@ void PictureBox::lines(const QVector<QLineF>& segments, QColor color) {
     if (!inside.contains(l.p1()) || !inside.contains(l.p2())) {
       if (!clipTo(inside, l)) continue;
     }
-    int x0 = static_cast<int>(std::floor(l.x1() + 0.5));
-    int y0 = static_cast<int>(std::floor(l.y1() + 0.5));
-    const int x1 = static_cast<int>(std::floor(l.x2() + 0.5));
-    const int y1 = static_cast<int>(std::floor(l.y2() + 0.5));
+    int x0 = static_cast<int>(std::floor(l.x1()));
+    int y0 = static_cast<int>(std::floor(l.y1()));
+    const int x1 = static_cast<int>(std::floor(l.x2()));
+    const int y1 = static_cast<int>(std::floor(l.y2()));
     const int dx = std::abs(x1 - x0);
     const int dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1;
