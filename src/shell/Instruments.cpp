@@ -130,22 +130,18 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
   app_.flight().feed().onSample([this](const FlightSample& f) {
     history_.add(f);
     log_.add(f);
-    if (graph_ && graph_->isVisible()) graph_->update();
+    if (graph_ && graph_->isVisible()) graph_->historyChanged();
   });
 
   // Real satellites follow the flight's clock: its start, each tick (drawn
-  // once the timer event's ticks are done) and its end.
+  // once the timer event's ticks are done, at most once a frame of the
+  // screen) and its end.
   app_.flight().feed().onStart([this] {
     skyStartGmst_ = gmstDegrees(app_.flight().startMoment());
     skyChanged();
   });
   app_.flight().feed().onSample([this](const FlightSample&) {
-    if (!satellites_ || satellites_->sky().empty() || skyDue_) return;
-    skyDue_ = true;
-    QTimer::singleShot(0, this, [this] {
-      skyDue_ = false;
-      skyChanged();
-    });
+    if (satellites_ && !satellites_->sky().empty()) skyPacer_.request();
   });
   app_.flight().feed().onClose([this] { skyChanged(); });
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/PaintPacer.h"
 #include "sky/frmSatellites.h"
 #include "sky/frmPasses.h"
 #include "trace/flight.h"
@@ -103,7 +104,7 @@ class Instruments : public QObject, public SatellitesHost, public PassesHost {
   std::unique_ptr<frmPasses> passes_;
   /// Sidereal angle (deg) at the open flight's start: the 3D view's frame.
   double skyStartGmst_ = 0;
-  bool skyDue_ = false;
+  PaintPacer skyPacer_{*this, [this] { skyChanged(); }};
   QActionGroup* warpGroup_;
 };
 

@@ -154,7 +154,34 @@ void Sky::refreshTrack(size_t index, double minutes) {
     if (!fly(index, track.start + k * track.step, p)) break;  // the track ends where SGP4 stops
     track.points.push_back(p);
   }
-  track.pixels = false;
+  track.pixelled = 0;
+}
+
+bool Sky::trackOn(size_t index, double minutes) {
+  Track& track = tracks_[index];
+  const auto k = static_cast<size_t>(kTrackPoints);
+  const double period = sats_[index].periodMinutes;
+  if (track.points.size() != 2 * k + 1 || track.step != period / kTrackPoints || minutes < track.start + period ||
+      minutes > track.start + 2 * period) {
+    return false;
+  }
+  const auto half = static_cast<std::ptrdiff_t>(k);
+  track.points.erase(track.points.begin(), track.points.begin() + half);
+  track.start += period;
+  for (size_t j = k + 1; j <= 2 * k; ++j) {
+    TrackPoint p{};
+    if (!fly(index, track.start + static_cast<double>(j) * track.step, p)) break;
+    track.points.push_back(p);
+  }
+  if (track.pixelled > k) {
+    track.map.erase(track.map.begin(), track.map.begin() + half);
+    track.view.erase(track.view.begin(), track.view.begin() + half);
+    track.behind.erase(track.behind.begin(), track.behind.begin() + half);
+    track.pixelled -= k;
+  } else {
+    track.pixelled = 0;
+  }
+  return true;
 }
 
 void Sky::placeAt(SkyTime t) {
@@ -176,7 +203,7 @@ void Sky::placeAt(SkyTime t) {
     sat.placed = true;
     const Track& track = tracks_[i];
     if (track.points.empty() || minutes < track.start || minutes > track.start + sat.periodMinutes) {
-      refreshTrack(i, minutes);
+      if (!trackOn(i, minutes)) refreshTrack(i, minutes);
     }
   }
 }
@@ -285,25 +312,25 @@ SkyDrawing Sky::drawing(const SimState& s, double startGmstDeg) {
                                      s.earth_radius, startGmstDeg, 1};
   if (key != viewKey_) {
     viewKey_ = key;
-    for (Track& t : tracks_) t.pixels = false;
+    for (Track& t : tracks_) t.pixelled = 0;
   }
   for (size_t i = 0; i < sats_.size(); ++i) {
     const Satellite& sat = sats_[i];
     if (!sat.shown || !sat.placed) continue;
     Track& track = tracks_[i];
-    if (!track.pixels) {
+    if (track.pixelled < track.points.size()) {
       const size_t n = track.points.size();
       track.map.resize(n);
       track.view.resize(n);
       track.behind.resize(n);
-      for (size_t k = 0; k < n; ++k) {
+      for (size_t k = track.pixelled; k < n; ++k) {
         const MapPoint m = mapPosition(s, track.points[k].lat, track.points[k].lon);
         track.map[k] = {m.x, m.y};
         const ViewPlace v = frame.place(track.points[k].teme);
         track.view[k] = v.at;
         track.behind[k] = v.behind ? 1 : 0;
       }
-      track.pixels = true;
+      track.pixelled = n;
     }
     size_t first = 0;
     size_t end = 0;

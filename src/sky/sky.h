@@ -106,12 +106,16 @@ class Sky {
     double start = 0;  ///< minutes since the set's epoch of the first point
     double step = 0;   ///< minutes between points
     std::vector<TrackPoint> points;  ///< two revolutions from `start`
-    bool pixels = false;             ///< the three below are worked out
+    size_t pixelled = 0;             ///< leading points whose pixels below are worked out
     std::vector<SkyPixel> map, view;
     std::vector<char> behind;
   };
   bool fly(size_t index, double minutes, TrackPoint& p);
   void refreshTrack(size_t index, double minutes);
+  /// Moves a whole track on by the revolution flown through, when `minutes`
+  /// lies in its second: the second revolution is kept and only the next is
+  /// flown. False when the track cannot move on so (then it is refreshed).
+  bool trackOn(size_t index, double minutes);
   /// Indices of the track points of the revolution ahead: [first, end).
   void aheadRange(size_t index, size_t& first, size_t& end) const;
   /// What the views' pixels depend on.

@@ -3,7 +3,6 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -93,6 +92,92 @@ QString caption(const char* name, const std::string& unit) {
   return *name == '\0' ? "(" + u + ")" : u8(name) + " (" + u + ")";
 }
 
+/// A curve in the plot's pixels: the line through the last value of each
+/// pixel column, and where a column holds more than one value, the span of
+/// its extremes. A flight of thousands of buckets draws as many vertices as
+/// the plot has columns, so that a paint costs the same whatever the
+/// flight's length.
+struct CurvePixels {
+  QPolygonF line;
+  QVector<QLineF> spans;
+};
+
+template <typename XOf, typename YOf>
+CurvePixels curvePixels(const std::vector<BoundedSeries::Bucket>& buckets, const XOf& xOf, const YOf& yOf) {
+  CurvePixels c;
+  c.line.reserve(static_cast<qsizetype>(std::min<size_t>(buckets.size(), 4096)) + 1);
+  double column = 0;
+  double x = 0;
+  double lo = 0;
+  double hi = 0;
+  double last = 0;
+  bool open = false;
+  const auto close = [&] {
+    c.line.append(QPointF(x, yOf(last)));
+    if (hi > lo) c.spans.append(QLineF(x, yOf(lo), x, yOf(hi)));
+  };
+  for (const auto& b : buckets) {
+    const double bx = xOf(b.t1);
+    if (!open || std::floor(bx) != column) {
+      if (open) close();
+      open = true;
+      column = std::floor(bx);
+      lo = b.min;
+      hi = b.max;
+    } else {
+      // Values passed over between two buckets of the column show in its span.
+      lo = std::min({lo, b.min, last});
+      hi = std::max({hi, b.max, last});
+    }
+    x = bx;
+    last = b.last;
+  }
+  close();
+  // A single value still shows as a short stroke.
+  if (c.line.size() == 1) c.line.append(c.line.front() + QPointF(1, 0));
+  return c;
+}
+
+/// Strokes a long line in pieces, its dash pattern running on from each
+/// piece into the next. The antialiasing rasterizer keeps each scan line's
+/// crossings in a list it walks for every new one, so a stroke across the
+/// whole plot costs the square of its width; pieces cost the sum of theirs.
+void strokeInPieces(QPainter& p, QPen pen, const QPolygonF& line) {
+  constexpr qsizetype kPiece = 24;  // vertices: about as many px of the plot
+  double run = 0;                   // px of the line stroked so far
+  for (qsizetype at = 0; at + 1 < line.size(); at += kPiece) {
+    const qsizetype n = std::min(kPiece + 1, line.size() - at);
+    if (pen.style() != Qt::SolidLine) pen.setDashOffset(run / pen.widthF());
+    p.setPen(pen);
+    p.drawPolyline(line.constData() + at, static_cast<int>(n));
+    for (qsizetype i = at + 1; i < at + n; ++i) run += QLineF(line[i - 1], line[i]).length();
+  }
+}
+
+/// The spans of a curve's columns as the pieces of its pen's pattern, each
+/// a rectangle the pen's width wide, from the span's lower end up. A long
+/// flight holds many revolutions in each column, so every column has a
+/// span: filled as rectangles they cost a fraction of as many dashed
+/// strokes, and look the same.
+QVector<QRectF> spanPieces(const QVector<QLineF>& spans, const QPen& pen) {
+  const double w = pen.widthF();
+  QVector<double> pattern;
+  for (double d : pen.dashPattern()) pattern.append(d * w);
+  if (pattern.isEmpty()) pattern = {1e9, 0};  // solid
+  QVector<QRectF> out;
+  for (const QLineF& s : spans) {
+    const double bottom = std::max(s.y1(), s.y2());
+    const double top = std::min(s.y1(), s.y2());
+    double y = bottom;
+    for (qsizetype i = 0; y > top; i = (i + 1) % pattern.size()) {
+      const double next = std::max(top, y - pattern[i]);
+      if (i % 2 == 0) out.append(QRectF(s.x1() - w / 2, next, w, y - next));
+      y = next;
+    }
+  }
+  return out;
+}
+
 QPen linePen(const Line& l) {
   if (l.reference) return QPen(kReference, kBand, Qt::DashLine, Qt::FlatCap);
   return QPen(l.colour, kLine, l.style, Qt::FlatCap);
@@ -111,6 +196,7 @@ frmGraph::frmGraph(const FlightHistory& history, std::function<std::string()> wa
 }
 
 void frmGraph::paintEvent(QPaintEvent*) {
+  pacer_.painted();
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -220,21 +306,16 @@ void frmGraph::paintEvent(QPaintEvent*) {
       const auto& buckets = history_.series[l.series].buckets();
       if (buckets.empty()) continue;
       const AxisScale& a = l.right ? right : left;
-      p.setPen(linePen(l));
-      QPainterPath path;
-      bool first = true;
-      for (const auto& b : buckets) {
-        const double x = xOf(b.t1);
-        if (b.max > b.min && !l.reference) p.drawLine(QPointF(x, yOf(a, b.min)), QPointF(x, yOf(a, b.max)));
-        if (first) {
-          path.moveTo(x, yOf(a, b.last));
-          first = false;
-        } else {
-          path.lineTo(x, yOf(a, b.last));
-        }
+      const CurvePixels c = curvePixels(buckets, xOf, [&](double v) { return yOf(a, v); });
+      if (!l.reference && !c.spans.isEmpty()) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(l.colour);
+        p.drawRects(spanPieces(c.spans, linePen(l)));
+        p.setBrush(Qt::NoBrush);
+        p.setRenderHint(QPainter::Antialiasing, true);
       }
-      if (buckets.size() == 1) path.lineTo(xOf(buckets.front().t1) + 1, yOf(a, buckets.front().last));
-      p.drawPath(path);
+      strokeInPieces(p, linePen(l), c.line);
     }
     p.setClipping(false);
   }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/qt/PaintPacer.h"
 #include "trace/flight.h"
 
 namespace q7 {
@@ -22,6 +23,10 @@ class frmGraph : public QWidget {
 
  public:
   frmGraph(const FlightHistory& history, std::function<std::string()> warpLabel, QWidget* parent = nullptr);
+
+  /// The history grew: the graph shows it with the screen's next frame
+  /// (several ticks of a timer event, or several events, paint once).
+  void historyChanged() { pacer_.request(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -45,6 +50,7 @@ class frmGraph : public QWidget {
  private:
   const FlightHistory& history_;
   std::function<std::string()> warpLabel_;
+  PaintPacer pacer_{*this};
 };
 
 }  // namespace q7

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QTest>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -72,6 +73,14 @@ class Satellites : public test::AppFixture {
   void drawn() {
     const bool running = app.hasTraceWindow() && t().tmrTrace->isActive();
     if (running) t().tmrTrace->stop();
+    // The satellites are drawn with the screen's next frame: until then the
+    // sky stands at an earlier moment than the flight.
+    QTest::qWaitFor([this] {
+      if (!app.flight().isOpen() || w().sky().empty()) return true;
+      const SkyTime sky = w().sky().moment();
+      const SkyTime flight = app.flight().moment();
+      return sky.jd == flight.jd && sky.fraction == flight.fraction;
+    });
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     if (running) t().tmrTrace->start();
   }

@@ -133,14 +133,26 @@ TEST(Sky, OneRevolutionOfTrackComesBackWestOfItsStart) {
   if (shift < -180) shift += 360;
   EXPECT_NEAR(shift, -23.6, 0.3);
   EXPECT_NEAR(rev.back().lat, rev.front().lat, 0.6);
-  // Later moments keep using and then renew the track without a gap.
-  for (double m = 600; m < 900; m += 7.18 / 60 * 50) {
-    sky.placeAt(epochPlusMinutes(sky, 0, m));
-    const auto r = sky.revolutionAhead(0);
-    ASSERT_GE(r.size(), static_cast<size_t>(Sky::kTrackPoints)) << m;
-    // The next point is at most one step (period / kTrackPoints, 3.0° of arc) on.
-    EXPECT_LT(std::fabs(r[1].lat - r[0].lat), 3.1) << m;
-    EXPECT_GT(r.size(), static_cast<size_t>(Sky::kTrackPoints - 1)) << m;
+  // Later moments keep using and then move the track on without a gap, a
+  // revolution at a time (at ×50 and at ×200, over several revolutions).
+  for (const double warp : {50.0, 200.0}) {
+    for (double m = 600; m < 1200; m += 7.18 / 60 * warp) {
+      sky.placeAt(epochPlusMinutes(sky, 0, m));
+      const auto r = sky.revolutionAhead(0);
+      ASSERT_GE(r.size(), static_cast<size_t>(Sky::kTrackPoints)) << m;
+      // The next point is at most one step (period / kTrackPoints, 3.0° of arc) on.
+      EXPECT_LT(std::fabs(r[1].lat - r[0].lat), 3.1) << m;
+      EXPECT_GT(r.size(), static_cast<size_t>(Sky::kTrackPoints - 1)) << m;
+      // Its last point is within a step of a period on: 23.6° west of the
+      // satellite, give or take a step's 3.0° of arc, up to 4.8° of
+      // longitude at the orbit's 51.6° (a revolution too many or too few
+      // would be another 23.6° off).
+      double on = r.back().lon - r.front().lon;
+      if (on > 180) on -= 360;
+      if (on < -180) on += 360;
+      EXPECT_NEAR(on, -23.6, 4.9) << m;
+      EXPECT_NEAR(r.back().lat, r.front().lat, 3.1) << m;
+    }
   }
 }
 

@@ -5,9 +5,43 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <algorithm>
 #include <cmath>
 
 namespace q7 {
+
+namespace {
+
+/// Cuts a line to the part inside a rectangle (Liang and Barsky); false
+/// when no part is inside or the line is undefined.
+bool clipTo(const QRectF& r, QLineF& l) {
+  const double x = l.x1();
+  const double y = l.y1();
+  const double dx = l.dx();
+  const double dy = l.dy();
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(dx) || !std::isfinite(dy)) return false;
+  double t0 = 0;
+  double t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x - r.left(), r.right() - x, y - r.top(), r.bottom() - y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  l = QLineF(x + t0 * dx, y + t0 * dy, x + t1 * dx, y + t1 * dy);
+  return true;
+}
+
+}  // namespace
 
 Shape::Shape(PictureBox& box, const QString& name, Kind kind, int width, int height, QColor border,
              QColor fill, bool visible, int borderWidth)
@@ -92,7 +126,7 @@ void PictureBox::clear() {
     QPainter p(&canvas_);
     p.drawImage(QRectF(QPointF(0, 0), QSizeF(canvas_.size())), back_);
   }
-  update();
+  pacer_.request();
 }
 
 void PictureBox::pset(double x, double y, QColor color) {
@@ -105,7 +139,7 @@ void PictureBox::pset(double x, double y, QColor color) {
     p.setBrush(color);
     p.drawEllipse(QPointF(x, y), penWidth_ / 2.0, penWidth_ / 2.0);
   }
-  update();
+  pacer_.request();
 }
 
 void PictureBox::points(const QVector<QPointF>& at, QColor color) {
@@ -115,7 +149,7 @@ void PictureBox::points(const QVector<QPointF>& at, QColor color) {
       QPoint px;
       if (nearestPixel(pt.x(), pt.y(), px)) canvas_.setPixel(px, rgb);
     }
-    update();
+    pacer_.request();
     return;
   }
   for (const QPointF& pt : at) pset(pt.x(), pt.y(), color);
@@ -125,15 +159,57 @@ void PictureBox::line(double x1, double y1, double x2, double y2, QColor color) 
   QPainter p(&canvas_);
   p.setPen(QPen(color, penWidth_));
   p.drawLine(QLineF(x1, y1, x2, y2));
-  update();
+  pacer_.request();
 }
 
 void PictureBox::lines(const QVector<QLineF>& segments, QColor color) {
-  QPainter p(&canvas_);
-  // Width 0 is the one-pixel cosmetic pen, the raster engine's fast path.
-  p.setPen(QPen(color, penWidth_ <= 1 ? 0 : penWidth_));
-  p.drawLines(segments);
-  update();
+  if (penWidth_ > 1) {
+    QPainter p(&canvas_);
+    p.setPen(QPen(color, penWidth_));
+    p.drawLines(segments);
+    pacer_.request();
+    return;
+  }
+  // One-pixel lines go straight into the canvas, each end on the pixel its
+  // point falls in, both ends drawn: a globe's thousands of short segments,
+  // drawn afresh at every timer event, would cost several times as much
+  // through a painter, whose set-up per line outweighs its few pixels.
+  const int w = canvas_.width();
+  const int h = canvas_.height();
+  const QRgb rgb = color.rgb();
+  auto* bits = reinterpret_cast<QRgb*>(canvas_.bits());
+  const qsizetype stride = canvas_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const QRectF inside(-1, -1, w + 2, h + 2);
+  for (const QLineF& s : segments) {
+    // Past the canvas (or undefined): clipped first, so that no walk is long.
+    QLineF l = s;
+    if (!inside.contains(l.p1()) || !inside.contains(l.p2())) {
+      if (!clipTo(inside, l)) continue;
+    }
+    int x0 = static_cast<int>(std::floor(l.x1()));
+    int y0 = static_cast<int>(std::floor(l.y1()));
+    const int x1 = static_cast<int>(std::floor(l.x2()));
+    const int y1 = static_cast<int>(std::floor(l.y2()));
+    const int dx = std::abs(x1 - x0);
+    const int dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+      if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) bits[y0 * stride + x0] = rgb;
+      if (x0 == x1 && y0 == y1) break;
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x0 += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y0 += sy;
+      }
+    }
+  }
+  pacer_.request();
 }
 
 void PictureBox::circle(double cx, double cy, double radius, QColor border) {
@@ -141,13 +217,29 @@ void PictureBox::circle(double cx, double cy, double radius, QColor border) {
   p.setPen(QPen(border, penWidth_));
   p.setBrush(fillColor_);
   p.drawEllipse(QPointF(cx, cy), radius, radius);
-  update();
+  pacer_.request();
 }
 
 void PictureBox::setLayer(OverlayLayer layer) {
   if (layer.empty() && layer_.empty()) return;
   layer_ = std::move(layer);
-  update();
+  pacer_.request();
+}
+
+const PictureBox::Label& PictureBox::label(const QString& text, const QFont& font) const {
+  auto it = labels_.find(text);
+  if (it == labels_.end()) {
+    constexpr qsizetype kKept = 4096;  // more names than any list shows
+    if (labels_.size() >= kKept) labels_.clear();
+    Label l;
+    l.text.setText(text);
+    l.text.setTextFormat(Qt::PlainText);
+    l.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    l.text.prepare(QTransform(), font);
+    l.width = QFontMetrics(font).horizontalAdvance(text);
+    it = labels_.insert(text, l);
+  }
+  return *it;
 }
 
 void PictureBox::paintOverlays(QPainter& p) const {
@@ -176,7 +268,8 @@ void PictureBox::paintOverlays(QPainter& p) const {
       p.drawPolygon(diamond, 4);
       if (m.label.isEmpty()) continue;
       // The name right of the marker, or left of it near the right edge.
-      const int w = fm.horizontalAdvance(m.label);
+      const Label& name = label(m.label, small);
+      const int w = name.width;
       QPointF at = m.at + QPointF(r + 3, fm.ascent() / 2.0 - 1);
       if (at.x() + w > canvas_.width()) at.setX(m.at.x() - r - 3 - w);
       const QRectF box(at.x() - 1, at.y() - fm.ascent(), w + 2, fm.height());
@@ -184,7 +277,7 @@ void PictureBox::paintOverlays(QPainter& p) const {
       p.setBrush(QColor(255, 255, 255, 170));
       p.drawRect(box);
       p.setPen(Qt::black);
-      p.drawText(at, m.label);
+      p.drawStaticText(QPointF(at.x(), at.y() - fm.ascent()), name.text);
     }
     p.restore();
   }
@@ -217,6 +310,7 @@ QImage PictureBox::composed() const {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
+  pacer_.painted();
   QPainter p(this);
   QStyleOptionFrame frame;
   frame.initFrom(this);

@@ -1,17 +1,22 @@
 #pragma once
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QLineF>
 #include <QObject>
 #include <QPolygonF>
+#include <QStaticText>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 #include <vector>
 
+#include "platform/qt/PaintPacer.h"
+
 namespace q7 {
 
 class PictureBox;
+
 
 /// A filled circle or square laid over a picture box, placed by its left and
 /// top edge in the box's inner pixels. Moving it never touches the drawing
@@ -137,7 +142,7 @@ class PictureBox : public QWidget {
   const OverlayLayer& layer() const { return layer_; }
 
   /// Called by shapes and lines when they change.
-  void overlayChanged() { update(); }
+  void overlayChanged() { pacer_.request(); }
 
  signals:
   /// A left click at a point of the inner area.
@@ -149,9 +154,18 @@ class PictureBox : public QWidget {
 
  private:
   void paintOverlays(QPainter& p) const;
+  /// A mark's name laid out once and kept, with its width in px: the names
+  /// stay while the marks move at every tick.
+  struct Label {
+    QStaticText text;
+    int width = 0;
+  };
+  const Label& label(const QString& text, const QFont& font) const;
   bool nearestPixel(double x, double y, QPoint& at) const;
 
+  PaintPacer pacer_{*this};
   OverlayLayer layer_;
+  mutable QHash<QString, Label> labels_;
   QImage canvas_;
   QImage back_;
   QColor backColor_;
