@@ -23,8 +23,8 @@ std::string joinCells(const std::vector<std::string>& cells) {
 }
 
 std::string failureText(FileError e, int err) {
-  if (err == ENOSPC || err == EDQUOT) return "ディスクがいっぱいです";
-  if (err == EROFS) return "読み取り専用の場所です";
+  if (err == ENOSPC || err == EDQUOT || e == FileError::DiskFull) return "ディスクがいっぱいです";
+  if (err == EROFS || e == FileError::ReadOnlyFileSystem) return "読み取り専用の場所です";
   switch (e) {
     case FileError::NotFound: return "フォルダが見つかりません";
     case FileError::PermissionDenied: return "書き込む権限がありません";
@@ -85,6 +85,19 @@ FileError saveResults(const std::string& folder, const std::string& name, const 
   }
   message = prefix + name + " と同じ名前のファイルが多すぎて、結果を保存できませんでした。";
   return FileError::AccessError;
+}
+
+FileError storeResults(const std::string& folder, const std::string& name, const std::vector<std::string>& lines,
+                       std::string& path, std::string& message) {
+  if (path.empty()) {
+    std::string written;
+    const FileError e = saveResults(folder, name, lines, written, message);
+    if (e == FileError::None) path = written;
+    return e;
+  }
+  const FileError e = writeLines(path, lines);
+  if (e != FileError::None) message = path + " に結果を保存できませんでした（" + failureText(e, 0) + "）。";
+  return e;
 }
 
 std::vector<std::string> summarizeResults(const std::vector<ResultsFile>& files, std::vector<std::string>& errors) {

@@ -38,6 +38,12 @@ std::string resultsFileName(const LocalDateTime& t);
 FileError saveResults(const std::string& folder, const std::string& name, const std::vector<std::string>& lines,
                       std::string& path, std::string& message);
 
+/// Keeps a lesson's results on the disk as they grow: the first time
+/// (`path` empty) a new file as saveResults writes it, after that the same
+/// `path` replaced whole (never half written). `message` as saveResults.
+FileError storeResults(const std::string& folder, const std::string& name, const std::vector<std::string>& lines,
+                       std::string& path, std::string& message);
+
 /// A results file given to the summary: its name (for messages) and bytes.
 struct ResultsFile {
   std::string name;

@@ -101,6 +101,12 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
   app_.flight().feed().onOrbit([this](const SimState& s, int stage, bool collided) {
     if (lesson_) lesson_->orbitDecided(s, stage, collided);
   });
+  app_.flight().feed().onBurn([this] {
+    if (lesson_) lesson_->burnReached(app_.flight().state());
+  });
+  app_.beforeQuit.emplace_back([this] {
+    if (lesson_) lesson_->programQuits();
+  });
 
   // The trace window: the same commands on its context menu and keys.
   auto* separator = new QAction(this);

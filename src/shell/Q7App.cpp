@@ -296,6 +296,7 @@ void Q7App::quit() {
     trace_->tmrCD->stop();
   }
   if (launch_) launch_->tmrLaunch->stop();
+  for (const auto& f : beforeQuit) f();
   for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
   QCoreApplication::exit(0);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QAction>
 #include <QLineF>
 #include <QList>
@@ -183,6 +184,9 @@ class Q7App : public ParameterHost,
   bool vectorsShown = false;
   /// Actions the trace window offers on its context menu and keys.
   QList<QAction*> traceActions;
+  /// Run as the program quits, before its windows go (a lesson under way
+  /// says where its results are).
+  std::vector<std::function<void()>> beforeQuit;
 
   /// Working directory file of the globe model.
   std::string globeModelPath = "planets2.csv";

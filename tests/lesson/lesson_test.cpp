@@ -146,9 +146,9 @@ TEST(ShippedLessons, FindStepsCanBeSolved) {
     const char* alt;  // nullptr: as in the step
   };
   // Solutions worked out by hand: √(μ/6778) = 7.669; e = 1 at 6578 km for
-  // √(2μ/r) = 11.008; r = 42163 km for one sidereal day: alt 35785, 3.0747.
+  // √(2μ/r) = 11.0087; r = 42163 km for one sidereal day: alt 35785, 3.0747.
   const Solution solutions[] = {{"1_circular_speed.txt", 0, "7.669", nullptr},
-                                {"2_escape_speed.txt", 3, "11.008", nullptr},
+                                {"2_escape_speed.txt", 3, "11.009", nullptr},  // e = v²r/μ − 1 = 1.0001
                                 {"2_escape_speed.txt", 3, "11.03", nullptr},  // just open: e = v²r/μ − 1 = 1.0077
                                 {"6_geostationary.txt", 1, "3.0747", "35785"}};
   const LessonFolder folder = shipped();
@@ -679,7 +679,7 @@ TEST(LessonManual, TheFormatSectionAgreesWithTheReader) {
     EXPECT_TRUE(knownQuantity(row[0])) << row[0];
     EXPECT_EQ(row.at(2) == "（なし）" ? "" : row[2], quantityUnit(row[0])) << row[0];
   }
-  EXPECT_EQ(quantities.size(), 9U);
+  EXPECT_EQ(quantities.size(), 10U);
 
   // The results file's columns.
   std::vector<std::string> columns;
@@ -714,7 +714,7 @@ TEST(LessonManual, EveryExampleReadsAsTheManualSays) {
       EXPECT_TRUE(lesson.has_value()) << error << "\n" << block;
     }
   }
-  EXPECT_EQ(examples, 9);
+  EXPECT_EQ(examples, 10);
   EXPECT_EQ(faulty, 6);
 }
 
