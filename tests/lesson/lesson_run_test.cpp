@@ -182,7 +182,9 @@ TEST(LessonRun, EveryShippedStepAtItsBoundaries) {
     if (c.alt != nullptr) e.altitude = c.alt;
     if (c.speed != nullptr) e.velocity = c.speed;
     if (c.lat != nullptr) e.latitude = {c.lat, "0", "0"};
-    if (c.prediction != nullptr) ASSERT_TRUE(st.run->predict(c.prediction)) << where;
+    if (c.prediction != nullptr) {
+      ASSERT_TRUE(st.run->predict(c.prediction)) << where;
+    }
     st.fly(e);
     for (const auto& [point, speed] : c.burns) {
       ASSERT_TRUE(st.flyTo(point)) << where;

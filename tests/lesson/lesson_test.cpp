@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iconv.h>
 #include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -571,6 +572,55 @@ TEST(LessonSummary, AClassInOneTable) {
   EXPECT_EQ(lines[5], "（○の人数、1 人中）,脱出速度,脱出速度,,,1,,,,0,,");
 }
 
+
+/// The text in CP932, as a spreadsheet on a Japanese Windows saves it.
+std::string cp932(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  std::string out(utf8.size() * 2, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* o = out.data();
+  size_t outLeft = out.size();
+  iconv(cd, &in, &inLeft, &o, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+TEST(LessonSummary, ReSavedCutAndTwiceGivenFiles) {
+  ResultRow row{"鈴木", "円軌道の速さ", "1_circular_speed.txt", 1, false, {}, 1, "", "", "2021-09-14 13:05:42"};
+  row.result.prediction = "92";
+  row.result.valueText = "92.6";
+  row.result.unit = "分";
+  row.result.within = true;
+  std::string ours;
+  for (const std::string& l : resultsCsv({row})) ours += l + "\r\n";
+  // What a spreadsheet keeps of it: no byte-order mark, CP932.
+  const std::string resaved = cp932(ours.substr(3));
+  ResultRow other = row;
+  other.student = "佐藤";
+  std::string second;
+  for (const std::string& l : resultsCsv({other})) second += l + "\r\n";
+  const std::vector<ResultsFile> files = {
+      {"suzuki.csv", ours},
+      {"suzuki.csv", ours},                  // chosen twice
+      {"suzuki_excel.csv", resaved},         // the same student, re-saved
+      {"sato.csv", second.substr(0, second.size() - 9)},  // cut inside the last row
+      {"sato_2.csv", second.substr(0, second.find("佐藤") + 4)},  // cut inside a character
+  };
+  std::vector<std::string> errors;
+  const std::vector<std::string> lines = summarizeResults(files, errors);
+  ASSERT_EQ(errors.size(), 2U);
+  EXPECT_EQ(errors[0], "sato.csv (行 2): 最後の行が途中で切れています");
+  EXPECT_EQ(errors[1], "sato_2.csv (行 2): 文字が途中で切れているか、UTF-8 ではない文字があります");
+  ASSERT_EQ(lines.size(), 3U);
+  EXPECT_EQ(lines[1], "鈴木,円軌道の速さ,1_circular_speed.txt,92,92.6 分,○,1,1");
+  EXPECT_EQ(lines[2], "（○の人数、1 人中）,円軌道の速さ,1_circular_speed.txt,,,1,,");
+  // The re-save alone reads as the original.
+  std::vector<std::string> none;
+  EXPECT_EQ(summarizeResults({{"suzuki_excel.csv", resaved}}, none), summarizeResults({{"suzuki.csv", ours}}, none));
+  EXPECT_TRUE(none.empty()) << none[0];
+}
 
 TEST_F(ResultsFolder, ANewShippedLessonBesideAnEditedOneIsToldNotListed) {
   std::ofstream(dir / "1_circular_speed.txt") << "title = 先生の版\n[step]\nquestion = q\nquantity = speed\ntolerance = 1\n";
