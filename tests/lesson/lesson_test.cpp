@@ -78,6 +78,22 @@ void expectAnswer(const LessonStep& step, const OrbitOutcome& o, const std::stri
   EXPECT_TRUE(r.within) << where << ": answer " << prediction << ", the program gives " << r.resultText;
 }
 
+/// The text in another encoding (glibc's iconv): "CP932" as a spreadsheet
+/// or Notepad's ANSI on a Japanese Windows saves it, "UTF-16LE", "UTF-16BE".
+std::string encoded(const std::string& utf8, const char* to) {
+  iconv_t cd = iconv_open(to, "UTF-8");
+  std::string out(utf8.size() * 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* o = out.data();
+  size_t outLeft = out.size();
+  iconv(cd, &in, &inLeft, &o, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+std::string cp932(const std::string& utf8) { return encoded(utf8, "CP932"); }
+
 TEST(LessonFolder, AnEmptyLessonIsToldAsDamagedWithTheShippedOneBeside) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("q7_lessons_damaged_" + std::to_string(::getpid()));
@@ -396,6 +412,35 @@ TEST(LessonFile, EncodingsWindowsWrites) {
   EXPECT_EQ(error, "nul.txt (行 2): 文字コードが読めません（UTF-8、UTF-16（BOM つき）、Shift_JIS で保存します）");
 }
 
+TEST(LessonFolder, EveryEncodingNotepadSavesIsReadFromTheFolder) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("q7_lessons_encodings_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string text = "title = 円軌道\r\n[step]\r\nquestion = 速さは？\r\nquantity = speed\r\ntolerance = 1\r\n";
+  const std::string bom16le = "\xFF\xFE", bom16be = "\xFE\xFF", bom8 = "\xEF\xBB\xBF";
+  const std::pair<const char*, std::string> files[] = {
+      {"a_utf16le.txt", bom16le + encoded(text, "UTF-16LE")},
+      {"b_utf16be.txt", bom16be + encoded(text, "UTF-16BE")},
+      {"c_cp932.txt", cp932(text)},
+      {"d_utf8.txt", text},
+      {"e_utf8bom.txt", bom8 + text},
+      {"F_UPPER.TXT", text},
+      {"g_utf16_no_bom.txt", encoded(text, "UTF-16LE")},
+  };
+  for (const auto& [name, bytes] : files) std::ofstream(dir / name, std::ios::binary) << bytes;
+  const LessonFolder read = readLessons(dir.string(), {});
+  ASSERT_EQ(read.lessons.size(), 6U) << (read.errors.empty() ? "" : read.errors[0]);
+  for (const Lesson& l : read.lessons) {
+    EXPECT_EQ(l.title, "円軌道") << l.file;
+    EXPECT_EQ(l.steps.at(0).question, "速さは？") << l.file;
+  }
+  EXPECT_EQ(read.lessons[0].file, "F_UPPER.TXT");
+  ASSERT_EQ(read.errors.size(), 1U);
+  EXPECT_EQ(read.errors[0].rfind("g_utf16_no_bom.txt (行 1): 文字コードが読めません", 0), 0U) << read.errors[0];
+  fs::remove_all(dir);
+}
+
 TEST(LessonFile, ValidUtf8IsStrict) {
   struct Case {
     std::string bytes;
@@ -572,20 +617,6 @@ TEST(LessonSummary, AClassInOneTable) {
   EXPECT_EQ(lines[5], "（○の人数、1 人中）,脱出速度,脱出速度,,,1,,,,0,,");
 }
 
-
-/// The text in CP932, as a spreadsheet on a Japanese Windows saves it.
-std::string cp932(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  std::string out(utf8.size() * 2, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size();
-  char* o = out.data();
-  size_t outLeft = out.size();
-  iconv(cd, &in, &inLeft, &o, &outLeft);
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
-}
 
 TEST(LessonSummary, ReSavedCutAndTwiceGivenFiles) {
   ResultRow row{"鈴木", "円軌道の速さ", "1_circular_speed.txt", 1, false, {}, 1, "", "", "2021-09-14 13:05:42"};
