@@ -230,6 +230,57 @@ TEST(LessonCheck, MarksAnAnswerTheProgramDoesNotReachAndAFaultyFile) {
             "  ステップ 1（予想）: 答え 80 分、許容範囲 ±2 分、プログラム 92.6 分 × 答えがプログラムの結果から許容範囲以上に離れています");
 }
 
+TEST(LessonCheck, RefusesWhatNoStudentCanReachAndQuestionsAboutTypedValues) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("q7_check_reach_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string tanegashima = "launch = lat 30:24:00, lon 130:58:00, alt 0, speed 7.8, azimuth 10, elevation 0\n";
+  const std::string find = "title = t\n[step]\ntype = find\nquestion = q\nquantity = inclination\ntolerance = 0.5\n";
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* verdict;  // the end of the step's line
+  };
+  const std::string hohmann =
+      "title = t\n[step]\ntype = find\nquestion = q\npreset = 種子島から低軌道(高度300km)\nfree = none\nstage = 2\n"
+      "quantity = apogee_km\ntarget = 42164\ntolerance = 50\n[step]\nquestion = q\nstage = 3\nburn = apogee\n";
+  const Case cases[] = {
+      // From 30.4° N no launch has an inclination below 30.4° (cos i = cos φ cos α, α the azimuth from east).
+      {"a_incl0.txt", find + "target = 0\nfree = azimuth, speed\n" + tanegashima,
+       "× 速度・方位角をどう変えても目標に届きません"},
+      {"b_incl0_nofree.txt", find + "target = 0\n" + tanegashima,
+       "× 速度・方位角・仰角をどう変えても目標に届きません（free で変えてよい値を書くと、その値で確かめます）"},
+      {"c_incl40.txt", find + "target = 40\nfree = azimuth\n" + tanegashima, "。届く値があります"},
+      // √(μ/42164) = 3.0747 km/s, nowhere near 99999.
+      {"d_stage3.txt", hohmann + "quantity = circular_speed\ntolerance = 0.05\nanswer = 99999\n",
+       " × 答えがプログラムの結果から許容範囲以上に離れています"},
+      {"e_typed.txt", hohmann + "quantity = speed\ntolerance = 0.05\nanswer = 3.075\n",
+       "。× 第3段の speed は生徒が入れる速さそのものです（circular_speed などの飛行で決まる量にします）"},
+      // A horizontal circular launch at 400 km: its perigee is the altitude typed.
+      {"f_alt.txt", "title = t\n[step]\nquestion = q\nquantity = perigee_alt_km\ntolerance = 10\nanswer = 400\n"
+                    "launch = lat 0, lon 0, alt 400, speed 7.669\n",
+       "。× 予想する高度が、打上げ条件の高度そのものです"},
+      {"G_UPPER.TXT", "title = t\n[step]\nquestion = q\nquantity = period_min\ntolerance = 2\nanswer = 92.6\n"
+                      "launch = lat 0, lon 0, alt 400, speed 7.669\n",
+       " ○"},
+  };
+  for (const Case& c : cases) std::ofstream(dir / c.file) << c.text;
+  LessonFlight f;
+  const LessonCheck check = checkLessonFolder(dir.string(), f.s);
+  fs::remove_all(dir);
+  EXPECT_FALSE(check.ok);
+  std::string all;
+  for (const std::string& line : check.lines) all += line + "\n";
+  for (const Case& c : cases) {
+    const size_t at = all.find(std::string(c.file) + ": OK");
+    ASSERT_NE(at, std::string::npos) << c.file << "\n" << all;
+    const size_t end = all.find('\n', all.find("  ステップ " + std::string(c.text.find("stage = 3") != std::string::npos ? "2" : "1"), at));
+    const std::string line = all.substr(0, end);
+    EXPECT_EQ(line.substr(line.size() - std::string(c.verdict).size()), c.verdict) << c.file << "\n" << all;
+  }
+}
+
 TEST(LessonQuantities, OpenOrbitsHaveEccentricityPerigeeSpeedAndInclination) {
   OrbitOutcome escape;
   escape.outcome = "escape";
