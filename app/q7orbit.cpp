@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "elements/elements.h"
-#include "elements/elementsets.h"
+#include "sky/elementsets.h"
 #include "elements/launch.h"
-#include "elements/standard.h"
+#include "sky/sky.h"
+#include "sky/standard.h"
 #include "input/para_chk.h"
 #include "input/presets.h"
 #include "lesson/check.h"
@@ -214,7 +215,7 @@ struct Result {
   ElementTexts texts;
 };
 
-Result compute(const SimState& base, const ParameterEntries& entries) {
+Result compute(const SimState& base, const ParameterEntries& entries, SkyTime at) {
   Result r;
   r.s = base;
   Messages check;
@@ -227,7 +228,7 @@ Result compute(const SimState& base, const ParameterEntries& entries) {
   // The launch as the first-stage OK flies it; the state is left ready for
   // the first tick.
   Flight flight(r.s);
-  r.first = flight.launch(shown, false);
+  r.first = flight.launch(shown, false, at);
   const Flight::Leg leg = flight.openFirstLeg();
   if (leg.collided) {
     r.outcome = "impact";
@@ -503,7 +504,7 @@ static int run(int argc, char** argv) {
       readPresets(base, reader);
       for (int item = 0; item < base.preset_count; ++item) {
         const std::string name = base.presets[static_cast<size_t>(item + 1)][0];
-        const Result r = compute(base, choosePreset(base, item, initTexts(base).parameter));
+        const Result r = compute(base, choosePreset(base, item, initTexts(base).parameter), skyTimeOf(epoch));
         if (!r.valid) {
           std::cerr << name << ": " << r.error << "\n";
           status = 2;
@@ -524,7 +525,7 @@ static int run(int argc, char** argv) {
     return status;
   }
 
-  Result r = compute(base, entries);
+  Result r = compute(base, entries, skyTimeOf(epoch));
   if (!r.valid) return fail(r.error);
   std::optional<FittedStandardSet> fitted;
   if (r.outcome == "ellipse") fitted = fitStandardSet(r.s, epoch);

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "elements/elementsets.h"
-#include "elements/sgp4.h"
+#include "sky/elementsets.h"
+#include "sky/sgp4.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-#include "elements/frmSatellites.h"
-#include "elements/sky.h"
+#include "sky/frmSatellites.h"
+#include "sky/sky.h"
 #include "platform/qt/PictureBox.h"
 #include "state/start.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "elements/elementsets.h"
-#include "elements/sgp4.h"
+#include "sky/elementsets.h"
+#include "sky/sgp4.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const q7::ElementSetFile f = q7::readElementSets(std::string_view(reinterpret_cast<const char*>(data), size));

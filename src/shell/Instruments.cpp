@@ -9,7 +9,7 @@
 #include "input/para_chk.h"
 #include "input/presets.h"
 #include "lesson/frmLesson.h"
-#include "elements/standard.h"
+#include "sky/standard.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "platform/TextFile.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "elements/frmSatellites.h"
+#include "sky/frmSatellites.h"
 #include "trace/flight.h"
 
 namespace q7 {

@@ -10,9 +10,9 @@
 
 #include "elements/elements.h"
 #include "elements/launch.h"
-#include "elements/sky.h"
+#include "sky/sky.h"
 #include "elements/stage2.h"
-#include "elements/standard.h"
+#include "sky/standard.h"
 #include "elements/tle.h"
 #include "globe/frmIndicators.h"
 #include "globe/frmVPoint.h"
@@ -472,9 +472,9 @@ void Q7App::writeElementSet(int stage) {
     tell(inFolder(tleFileName(stage)), e);
     return;
   }
-  // Beside it, the same orbit in the standard forms tracking programs read.
-  // The first stage's set is of the launch's moment, as the flight's time.
-  const FittedStandardSet fitted = fitStandardSet(state_, stage == 1 ? launchMoment_ : utcOf(clock_.now()));
+  // Beside it, the same orbit in the standard forms tracking programs read,
+  // at the flight's moment of the stage's start: the launch, or the burn.
+  const FittedStandardSet fitted = fitStandardSet(state_, utcOf(flight_.moment()));
   if (!fitted.usable) {
     dialogs_.message(fitted.refusal + standardTleFileName(stage) + " と " + ommFileName(stage) + " は保存しません。",
                      MsgIcon::Information, "information");
@@ -668,7 +668,8 @@ void Q7App::firstStageOK() {
   // The keyboard comes back here when the flight ends.
   firstStageFocus_ = p.focusWidget();
   if (p.para_chk() != 0) return;
-  const FirstStage first = flight_.launch(dialogs_, p.chkQV->isChecked());
+  // The flight's time counts from this moment; its standard sets carry it.
+  const FirstStage first = flight_.launch(dialogs_, p.chkQV->isChecked(), skyTimeOf(utcOf(clock_.now())));
   if (first.uncheckQV) p.chkQV->setChecked(false);
   p.lblAzimuth->setToolTip(qs(first.azimuthTip));
   p.lblElevation->setToolTip(qs(first.elevationTip));
@@ -716,9 +717,6 @@ void Q7App::firstStageOK() {
   t.pic2D->setFillColor(QColor(0x00, 0x00, 0xFF));
   t.pic2D->circle(state_.view2d_cx, state_.view2d_cy, state_.earth_radius * state_.view2d_scale, Qt::black);
 
-  // The flight's time counts from this moment; its standard sets carry it.
-  launchMoment_ = utcOf(clock_.now());
-  flight_.setStartMoment(skyTimeOf(launchMoment_));
   const bool ellipse = state_.eccentricity < 1;
   t.shaMap->setVisible(ellipse);
   t.shaMap2->setVisible(ellipse);
@@ -872,9 +870,6 @@ void Q7App::furtherStageOK(bool bqChecked, bool tleChecked) {
     t.showValue(t.txtRV, stage.txtRV);
   }
   t.resetOptions();
-  // The flight's time counts from this moment; its standard sets carry it.
-  launchMoment_ = utcOf(clock_.now());
-  flight_.setStartMoment(skyTimeOf(launchMoment_));
   const bool ellipse = state_.eccentricity < 1;
   t.shaMap->setVisible(ellipse);
   t.shaMap2->setVisible(ellipse);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/standard.h"
+#include "sky/standard.h"
 #include "globe/frmIndicators.h"
 #include "globe/frmVPoint.h"
 #include "globe/globe.h"
@@ -267,8 +267,6 @@ class Q7App : public ParameterHost,
   bool quitRequested_ = false;
 
   OrbitPlot lastPlot_{};
-  /// The moment of the last first-stage OK: the flight's time counts from it.
-  UtcMoment launchMoment_;
   /// The first-stage control that had the keyboard when the flight began.
   QPointer<QWidget> firstStageFocus_;
 

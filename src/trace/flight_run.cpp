@@ -6,8 +6,9 @@
 
 namespace q7 {
 
-FirstStage Flight::launch(Dialogs& dialogs, bool qvChecked) {
+FirstStage Flight::launch(Dialogs& dialogs, bool qvChecked, SkyTime at) {
   close();
+  start_ = at;
   return firstStage(s_, dialogs, qvChecked);
 }
 

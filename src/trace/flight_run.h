@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "elements/launch.h"
-#include "elements/sgp4.h"
+#include "sky/sgp4.h"
 #include "elements/stage2.h"
 #include "platform/Dialogs.h"
 #include "state/SimState.h"
@@ -47,8 +47,10 @@ class Flight {
 
   /// The first stage from the entries stored in the state, which passed the
   /// first-stage check: elements, the Earth's turn, the target-apogee speed
-  /// when `qvChecked`. Open orbits are reported through `dialogs`.
-  FirstStage launch(Dialogs& dialogs, bool qvChecked);
+  /// when `qvChecked`. Open orbits are reported through `dialogs`. `at` is
+  /// the launch's moment (UTC): the flight's time counts from it until the
+  /// next launch, through every further stage.
+  FirstStage launch(Dialogs& dialogs, bool qvChecked, SkyTime at);
 
   /// How a leg's orbit turned out.
   struct Leg {
@@ -90,10 +92,9 @@ class Flight {
   /// The further stage was not fired: the flight goes on as before.
   void cancelFurtherStage();
 
-  /// The moment (UTC) the flight's time counts from: the launch's, set
-  /// before each opening. The flight's own moment is that plus the
-  /// simulated time.
-  void setStartMoment(SkyTime t) { start_ = t; }
+  /// The moment (UTC) the flight's time counts from: the launch's. The
+  /// flight's own moment is that plus the simulated time, so a further
+  /// stage burns at the moment its flight reached.
   SkyTime startMoment() const { return start_; }
   SkyTime moment() const { return later(start_, s_.sim_time); }
 

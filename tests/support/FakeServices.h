@@ -8,11 +8,12 @@
 
 namespace q7::test {
 
-/// A clock that always reads the same local time.
+/// A clock that reads the same local time until it is set to another.
 class FixedClock : public Clock {
  public:
   explicit FixedClock(LocalDateTime t) : t_(t) {}
   LocalDateTime now() const override { return t_; }
+  void set(LocalDateTime t) { t_ = t; }
 
  private:
   LocalDateTime t_;

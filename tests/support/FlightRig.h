@@ -36,14 +36,14 @@ class FlightRig {
     s.launch_speed = speed;
     s.launch_azimuth = azimuth;
     s.launch_elevation = elevation;
-    flight.launch(dialogs, qvChecked);
+    flight.launch(dialogs, qvChecked, at);
     return flight.openFirstLeg();
   }
 
   /// The first-stage OK with the boxes as typed; they must pass the check.
   Flight::Leg launch(const ParameterEntries& e, bool qvChecked = false) {
     EXPECT_EQ(para_chk(s, e, dialogs), 0);
-    flight.launch(dialogs, qvChecked);
+    flight.launch(dialogs, qvChecked, at);
     return flight.openFirstLeg();
   }
 
@@ -92,6 +92,8 @@ class FlightRig {
     return flight.furtherStageOK(dialogs, bq).leg;
   }
 
+  /// The launch's moment: 2021-09-14 04:05:42 UTC.
+  SkyTime at{2459471.5, (4 * 3600 + 5 * 60 + 42) / 86400.0};
   SimState s;
   RecordingDialogs dialogs;
   Flight flight{s};

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "elements/sgp4.h"
+#include "sky/sgp4.h"
 #include "platform/FileError.h"
 
 namespace q7 {

@@ -4,15 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "elements/elementsets.h"
-#include "elements/sgp4.h"
-#include "elements/standard.h"
+#include "sky/elementsets.h"
+#include "sky/sgp4.h"
+#include "sky/standard.h"
 #include "state/SimState.h"
 
 namespace q7 {
 
 /// The moment of a UTC reading.
 SkyTime skyTimeOf(const UtcMoment& t);
+/// The UTC reading of a moment, to the nearest millisecond (days of 86400 s,
+/// as skyTimeOf counts them).
+UtcMoment utcOf(SkyTime t);
 
 /// Geodetic latitude and height (WGS-84 ellipsoid) of a point given in an
 /// Earth-fixed frame, z to the north pole (km): latitude and longitude in

@@ -1,4 +1,4 @@
-#include "elements/sgp4.h"
+#include "sky/sgp4.h"
 
 #include <cmath>
 

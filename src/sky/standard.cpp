@@ -1,4 +1,4 @@
-#include "elements/standard.h"
+#include "sky/standard.h"
 
 #include <erfa.h>
 #include <erfam.h>

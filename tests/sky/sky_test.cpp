@@ -1,4 +1,4 @@
-#include "elements/sky.h"
+#include "sky/sky.h"
 
 #include <gtest/gtest.h>
 

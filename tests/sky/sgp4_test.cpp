@@ -1,4 +1,4 @@
-#include "elements/sgp4.h"
+#include "sky/sgp4.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/elementsets.h"
+#include "sky/elementsets.h"
 
 #include "support/VerificationSet.h"
 

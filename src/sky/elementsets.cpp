@@ -1,4 +1,4 @@
-#include "elements/elementsets.h"
+#include "sky/elementsets.h"
 
 #include <charconv>
 #include <cmath>

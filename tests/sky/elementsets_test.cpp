@@ -1,11 +1,11 @@
-#include "elements/elementsets.h"
+#include "sky/elementsets.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "elements/standard.h"
+#include "sky/standard.h"
 
 namespace q7 {
 namespace {

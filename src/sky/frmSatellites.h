@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/sky.h"
+#include "sky/sky.h"
 #include "platform/qt/PictureBox.h"
 #include "platform/Dialogs.h"
 

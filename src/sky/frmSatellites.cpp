@@ -1,4 +1,4 @@
-#include "elements/frmSatellites.h"
+#include "sky/frmSatellites.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

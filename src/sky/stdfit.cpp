@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "elements/launch.h"
-#include "elements/sgp4.h"
-#include "elements/standard.h"
+#include "sky/sgp4.h"
+#include "sky/standard.h"
 #include "trace/flight_run.h"
 
 namespace q7 {

@@ -1,4 +1,4 @@
-#include "elements/sky.h"
+#include "sky/sky.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +35,25 @@ std::array<double, 3> earthFixed(const std::array<double, 3>& r, double gmst) {
 SkyTime skyTimeOf(const UtcMoment& t) {
   SkyTime out;
   julianDateOf(t, out.jd, out.fraction);
+  return out;
+}
+
+UtcMoment utcOf(SkyTime t) {
+  // Milliseconds from 1970-01-01 (JD 2440587.5); jd holds whole days.
+  constexpr long long kDayMs = 86400000;
+  const long long ms = std::llround(t.jd - 2440587.5) * kDayMs + std::llround(t.fraction * kDayMs);
+  long long days = ms / kDayMs;
+  long long rest = ms % kDayMs;
+  if (rest < 0) {
+    rest += kDayMs;
+    days -= 1;
+  }
+  UtcMoment out;
+  civilFromDays(days, out.year, out.month, out.day);
+  out.hour = static_cast<int>(rest / 3600000);
+  out.minute = static_cast<int>(rest / 60000 % 60);
+  out.second = static_cast<int>(rest / 1000 % 60);
+  out.millisecond = static_cast<int>(rest % 1000);
   return out;
 }
 

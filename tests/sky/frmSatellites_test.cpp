@@ -1,6 +1,6 @@
 // Real satellites beside the flight: the satellites window, its file, and
 // the marks on the trace window's map and 3D view.
-#include "elements/frmSatellites.h"
+#include "sky/frmSatellites.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -9,6 +9,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "sky/elementsets.h"
+#include "sky/sgp4.h"
+#include "sky/standard.h"
+#include "input/frmParameter2.h"
 #include "platform/Settings.h"
 #include "support/AppFixture.h"
 #include "support/VerificationSet.h"
@@ -220,6 +224,99 @@ TEST_F(Satellites, FlyWithTheFlightOnTheMapAndInThe3DView) {
   settle();
   EXPECT_TRUE(w().lblTime->text().endsWith(QString::fromUtf8("（現在）")));
 }
+
+/// A further stage fired at a fire point ("IADFN") of a low orbit, with the
+/// time warp of the flight.
+struct BurnCase {
+  const char* name;
+  int firePoint;
+  int warp;
+};
+
+class SatellitesPastABurn : public Satellites, public ::testing::WithParamInterface<BurnCase> {};
+
+/// Seconds from one moment to another.
+double secondsBetween(SkyTime from, SkyTime to) { return ((to.jd - from.jd) + (to.fraction - from.fraction)) * 86400; }
+
+TEST_P(SatellitesPastABurn, KeepTheFlightsClockAndTheSetsFormOneTimeline) {
+  const BurnCase c = GetParam();
+  open(generatedOmm());
+  // 300 km up at 7.8 km/s: perigee 300 km, apogee some 530 km, sets for both stages.
+  p().txtAltitude->setText("300");
+  p().txtVelocity->setText("7.8");
+  p().txtElevation->setText("0");
+  p().chkTLE->setChecked(true);
+  launch();
+  countdown();
+  in().setWarp(c.warp);
+  // The launch at the fixed clock's 13:05:42 JST.
+  const SkyTime launched = skyTimeOf({2021, 9, 14, 4, 5, 42, 0});
+  const auto onTheFlightsClock = [&](const char* when) {
+    drawn();
+    EXPECT_NEAR(secondsBetween(later(launched, app.state().sim_time), w().sky().moment()), 0, 1e-3)
+        << c.name << " " << when << " at " << app.state().sim_time << " s";
+  };
+  ticks(3);
+  onTheFlightsClock("before the burn");
+  // The class takes its time over the further stage: two hours pass on the wall.
+  clock.set({2021, 9, 14, 15, 5, 42, 9 * 3600});
+  t().optStage2[static_cast<size_t>(c.firePoint)]->click();
+  for (int i = 0; i < 2000 && !app.hasParameter2Window(); ++i) {
+    ticks(1);
+    onTheFlightsClock("flying to the fire point");
+  }
+  ASSERT_TRUE(app.hasParameter2Window()) << c.name;
+  const double burnAt = app.state().sim_time;
+  frmParameter2& stage2 = app.parameter2Window();
+  // A push of 50 m/s along the path: the orbit stays closed and clear of the ground.
+  stage2.txtVelocityN->setText(QString::number(stage2.txtVelocityC->text().toDouble() + 0.05, 'f', 3));
+  stage2.chkTLE->setChecked(true);
+  stage2.cmdOK->click();
+  ASSERT_TRUE(dialogs.messages.empty()) << c.name << ": " << dialogs.messages[0].text;
+  onTheFlightsClock("at the burn");
+  for (int i = 0; i < 20; ++i) {
+    ticks(1);
+    onTheFlightsClock("after the burn");
+  }
+
+  // Both stages' sets, as a tracker reads them: the second's epoch is the
+  // flight's moment of the burn.
+  ElementSetFile first;
+  ElementSetFile second;
+  ASSERT_EQ(readElementSetFile((folder / "Q7SAT_1.omm.xml").string(), first), FileError::None);
+  ASSERT_EQ(readElementSetFile((folder / "Q7SAT_2.omm.xml").string(), second), FileError::None);
+  ASSERT_EQ(first.sets.size(), 1u);
+  ASSERT_EQ(second.sets.size(), 1u);
+  const MeanElements& s1 = first.sets[0];
+  const MeanElements& s2 = second.sets[0];
+  EXPECT_NEAR(secondsBetween(launched, {s1.epochJd, s1.epochJdFraction}), 0, 1e-3) << c.name;
+  EXPECT_NEAR(secondsBetween(later(launched, burnAt), {s2.epochJd, s2.epochJdFraction}), 0, 1e-3) << c.name;
+  // The burn changes the speed, not the place: the first stage's set flown
+  // to the burn and the second's at its epoch meet there, each within the
+  // fit's limit of the flight (the burn falls in the first revolution).
+  Sgp4 before(s1);
+  Sgp4 after(s2);
+  std::array<double, 3> r1{};
+  std::array<double, 3> v1{};
+  std::array<double, 3> r2{};
+  std::array<double, 3> v2{};
+  ASSERT_EQ(before.propagate(secondsBetween({s1.epochJd, s1.epochJdFraction}, {s2.epochJd, s2.epochJdFraction}) / 60,
+                             r1, v1),
+            0);
+  ASSERT_EQ(after.propagate(0, r2, v2), 0);
+  EXPECT_LT(std::hypot(r1[0] - r2[0], r1[1] - r2[1], r1[2] - r2[2]), 2 * kFitLimitKm) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FirePoints, SatellitesPastABurn,
+                         ::testing::Values(BurnCase{"at once", 0, 1}, BurnCase{"at the ascending node", 1, 1},
+                                           BurnCase{"at apogee", 3, 1}, BurnCase{"at the ascending node x50", 1, 50}),
+                         [](const ::testing::TestParamInfo<BurnCase>& i) {
+                           std::string name = i.param.name;
+                           for (char& ch : name) {
+                             if (ch == ' ') ch = '_';
+                           }
+                           return name;
+                         });
 
 TEST_F(Satellites, FilesThatGiveNoSatellitesAreRefusedWithTheReason) {
   const struct {
