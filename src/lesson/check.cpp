@@ -86,7 +86,7 @@ std::optional<OrbitOutcome> flyStages(const SimState& base, ParameterEntries e, 
   Flight flight(*s);
   OrbitOutcome last;
   flight.feed().onOrbit([&last](const SimState& st, int stage, bool collided) { last = outcomeOf(st, stage, collided); });
-  flight.launch(quiet, false);
+  flight.launch(quiet, false, SkyTime{});  // the orbit does not depend on the moment
   if (flight.openFirstLeg().collided) {
     why = "打上げた軌道が地球に衝突します";
     return std::nullopt;

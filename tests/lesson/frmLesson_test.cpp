@@ -390,5 +390,30 @@ TEST_F(Lessons, APredictionDueBringsTheHiddenWindowBackWithTheFocusInTheBox) {
   EXPECT_EQ(w().focusWidget(), w().txtPrediction);
 }
 
+TEST_F(Lessons, TheVerdictIsNeverUnderTheTraceWindow) {
+  // The lesson opened before any flight, then OK: where the trace window
+  // lands was known when the lesson window was placed.
+  for (const QRect free : {QRect(0, 0, 1024, 738), QRect(0, 0, 1280, 690), QRect(0, 0, 1366, 738),
+                           QRect(0, 0, 1920, 1050)}) {
+    const std::string at = std::to_string(free.width()) + "×" + std::to_string(free.height() + 30);
+    app.freeArea = free;
+    start("3_kepler_third_law.txt");
+    predict("97");
+    launch();
+    ASSERT_TRUE(app.flightOpen()) << at;
+    ASSERT_TRUE(w().cmdNext->isVisibleTo(&w())) << at;
+    const QRect trace = t().frameGeometry();
+    for (QWidget* part : std::initializer_list<QWidget*>{w().lblResult, w().cmdNext, w().lblStatus}) {
+      const QRect r(part->mapToGlobal(QPoint(0, 0)), part->size());
+      EXPECT_FALSE(r.intersects(trace)) << at << ": " << part->objectName().toStdString() << " under the trace window";
+      EXPECT_TRUE(free.contains(r)) << at << ": " << part->objectName().toStdString();
+    }
+    closeFlight();
+    dialogs.confirmAnswer = true;
+    w().close();
+    settle();
+  }
+}
+
 }  // namespace
 }  // namespace q7
