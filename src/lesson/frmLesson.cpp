@@ -437,6 +437,7 @@ void frmLesson::showDone(const std::string& text) {
   store();
   QWidget::show();
   raise();
+  activateWindow();
   cmdNext->setFocus();
 }
 

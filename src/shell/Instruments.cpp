@@ -180,7 +180,17 @@ void Instruments::showLessons() {
   } else {
     lesson_->reload();
   }
-  if (!lesson_->isVisible()) app_.placeNewWindow(*lesson_, kLessonSmallest, true);
+  if (!lesson_->isVisible()) {
+    // The verdict shows while the flight's window is open: clear of it where
+    // the screen has room beside the first-stage OK, else where the other
+    // windows place it (the verdict then raises the lesson).
+    app_.placeNewWindow(*lesson_, kLessonSmallest, true, true);
+    const QPushButton* ok = app_.parameterWindow().cmdOK;
+    const QRect okOnScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    if (ok->isVisible() && QRect(lesson_->pos(), lesson_->size() + app_.decoration()).intersects(okOnScreen)) {
+      app_.placeNewWindow(*lesson_, kLessonSmallest, true);
+    }
+  }
   lesson_->show();
   lesson_->raise();
   lesson_->activateWindow();

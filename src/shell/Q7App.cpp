@@ -521,7 +521,7 @@ namespace {
 ScreenRect screenRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 }  // namespace
 
-void Q7App::placeNewWindow(QWidget& window, double minScale, bool acrossFlights) {
+void Q7App::placeNewWindow(QWidget& window, double minScale, bool acrossFlights, bool clearOfTrace) {
   const QSize dec = decoration();
   const ScreenRect free = screenRect(freeRect());
   Desk desk;
@@ -551,6 +551,7 @@ void Q7App::placeNewWindow(QWidget& window, double minScale, bool acrossFlights)
     const auto controls = traceControls(client, kTraceDesignHeight - client.h);
     desk.keepClear.insert(desk.keepClear.end(), controls.begin(), controls.end());
   }
+  if (clearOfTrace && !desk.trace.empty()) desk.keepClear.push_back(desk.trace);
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w == &window || w == first || w == trace_.get() || !w->isVisible()) continue;
     if (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog) continue;
