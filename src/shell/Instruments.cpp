@@ -341,13 +341,15 @@ void Instruments::saveLaunchAsPreset() {
     err = FileError::None;
   }
   if (err == FileError::None) {
-    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
-    bytes += row + "\r\n";
+    // The new row ends as the file's rows do (the shipped file's in LF).
+    const std::string eol = bytes.empty() || bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += eol;
+    bytes += row + eol;
     // The reader must find the new preset, whole, after the others (a file
     // already holding thirty rows, named or not, has no room). The file is
     // counted as it is now, not as it was read at start-up.
     SimState before = s;
-    FieldReader was = FieldReader::fromText(bytes.substr(0, bytes.size() - row.size() - 2));
+    FieldReader was = FieldReader::fromText(bytes.substr(0, bytes.size() - row.size() - eol.size()));
     readPresets(before, was);
     SimState check = s;
     FieldReader reader = FieldReader::fromText(bytes);
@@ -360,9 +362,14 @@ void Instruments::saveLaunchAsPreset() {
     err = writeBytes(app_.presetsPath, bytes);
   }
   if (err != FileError::None) {
-    app_.dialogs().message(app_.presetsPath + " にプリセットを保存できませんでした。(" +
-                               std::to_string(errorNumber(err)) + ": " + describe(err) + ")",
-                           MsgIcon::Error, "error");
+    const char* why = err == FileError::NotFound           ? "フォルダが見つかりません"
+                      : err == FileError::PermissionDenied ? "書き込む権限がありません"
+                      : err == FileError::DiskFull         ? "ディスクの空きがありません"
+                      : err == FileError::ReadOnlyFileSystem ? "読み取り専用のファイルシステムです"
+                      : err == FileError::NotRegularFile   ? "通常のファイルではありません"
+                                                           : "読み書きできません";
+    app_.dialogs().message(app_.presetsPath + " にプリセットを保存できませんでした（" + why + "）。", MsgIcon::Error,
+                           "error");
     return;
   }
   app_.reloadPresets();
