@@ -179,9 +179,19 @@ mode_t currentUmask() {
 
 constexpr size_t kWriteBuffer = 1 << 16;
 
+// The writer's system calls, or the replacements a caller gave.
+ssize_t callWrite(const WriterCalls& c, int fd, const void* data, size_t size) {
+  return c.write ? static_cast<ssize_t>(c.write(fd, data, size)) : ::write(fd, data, size);
+}
+int callFsync(const WriterCalls& c, int fd) { return c.fsync ? c.fsync(fd) : ::fsync(fd); }
+int callClose(const WriterCalls& c, int fd) { return c.close ? c.close(fd) : ::close(fd); }
+int callRename(const WriterCalls& c, const char* from, const char* to) {
+  return c.rename ? c.rename(from, to) : ::rename(from, to);
+}
+
 }  // namespace
 
-FileWriter::FileWriter(const std::string& path) {
+FileWriter::FileWriter(const std::string& path, WriterCalls calls) : calls_(std::move(calls)) {
   errno = 0;
   target_ = followLinks(path);
   if (target_.empty()) {
@@ -247,7 +257,7 @@ void FileWriter::fail(int err) {
 void FileWriter::flushBuffer() {
   size_t done = 0;
   while (error_ == FileError::None && done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    const ssize_t n = callWrite(calls_, fd_, buffer_.data() + done, buffer_.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       fail(errno);
@@ -273,13 +283,16 @@ FileError FileWriter::commit() {
   if (error_ == FileError::None) flushBuffer();
   // The data reaches the disk before the name does: a crash leaves the old
   // file or the new one, and a full disk is told here at the latest.
-  if (error_ == FileError::None && ::fsync(fd_) != 0) fail(errno);
+  if (error_ == FileError::None && callFsync(calls_, fd_) != 0) fail(errno);
   if (fd_ >= 0) {
-    if (::close(fd_) != 0) fail(errno);
+    if (callClose(calls_, fd_) != 0) fail(errno);
     fd_ = -1;
   }
-  if (error_ == FileError::None && ::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
-  if (error_ == FileError::None) temp_.clear();
+  if (error_ == FileError::None && callRename(calls_, temp_.c_str(), target_.c_str()) != 0) fail(errno);
+  // Renamed, the temporary is the target; failed, it goes now, not when the
+  // writer does.
+  if (error_ != FileError::None && !temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
   return error_;
 }
 
@@ -289,7 +302,8 @@ FileError writeBytes(const std::string& path, const std::string& bytes) {
   return w.commit();
 }
 
-FileError writeNewFile(const std::string& path, const std::string& bytes, bool& exists, int& err) {
+FileError writeNewFile(const std::string& path, const std::string& bytes, bool& exists, int& err,
+                       const WriterCalls& calls) {
   exists = false;
   err = 0;
   const int reserved = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -306,13 +320,13 @@ FileError writeNewFile(const std::string& path, const std::string& bytes, bool& 
   if (ok) {
     size_t done = 0;
     while (ok && done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      const ssize_t n = callWrite(calls, fd, bytes.data() + done, bytes.size() - done);
       ok = n > 0;
       if (ok) done += static_cast<size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && callFsync(calls, fd) == 0;
     if (!ok) err = errno;
-    if (::close(fd) != 0 && ok) {
+    if (callClose(calls, fd) != 0 && ok) {
       ok = false;
       err = errno;
     }
@@ -320,7 +334,7 @@ FileError writeNewFile(const std::string& path, const std::string& bytes, bool& 
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ok = ok && ::chmod(temp.c_str(), 0666 & ~mask) == 0;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && callRename(calls, temp.c_str(), path.c_str()) != 0) {
       ok = false;
       err = errno;
     }

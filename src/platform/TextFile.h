@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,16 @@ class FieldReader {
   bool tooLarge_ = false;
 };
 
+/// The system calls that fill, flush, close and name a file being written
+/// (write(2), fsync(2), close(2), rename(2)); an empty one is the system's
+/// own. Tests put failing ones here to see each failure handled.
+struct WriterCalls {
+  std::function<long(int fd, const void* data, size_t size)> write;
+  std::function<int(int fd)> fsync;
+  std::function<int(int fd)> close;
+  std::function<int(const char* from, const char* to)> rename;
+};
+
 /// A file being replaced, safely: the bytes go to a temporary file of a
 /// unique name in the target's folder, made with the target's mode (and,
 /// where allowed, owner), and only a complete, flushed temporary is renamed
@@ -50,7 +61,7 @@ class FieldReader {
 /// (a device, a folder, a pipe) and a file the user may not write.
 class FileWriter {
  public:
-  explicit FileWriter(const std::string& path);
+  explicit FileWriter(const std::string& path, WriterCalls calls = {});
   ~FileWriter();
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
@@ -73,6 +84,7 @@ class FileWriter {
   std::string buffer_;
   int fd_ = -1;
   FileError error_ = FileError::None;
+  WriterCalls calls_;
 };
 
 /// Writes the lines, each ended by CR LF, replacing the file (through a
@@ -88,7 +100,8 @@ FileError writeBytes(const std::string& path, const std::string& bytes);
 /// same folder and are renamed onto the name. `exists` when the name was
 /// already taken (nothing written); `err` the errno of a failure (ENOSPC for a
 /// full disk).
-FileError writeNewFile(const std::string& path, const std::string& bytes, bool& exists, int& err);
+FileError writeNewFile(const std::string& path, const std::string& bytes, bool& exists, int& err,
+                       const WriterCalls& calls = {});
 
 /// Reads the whole file (at most maxBytes); the failure, AccessError when
 /// larger.

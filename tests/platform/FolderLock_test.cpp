@@ -2,13 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace q7 {
 namespace {
+
+/// What `lock` answers when it asks for `folder`, asked on a thread of its
+/// own and waited for a bounded time: an acquire that waits for the other
+/// copy instead of answering makes the test fail by itself (no answer)
+/// rather than hang the whole test program.
+std::optional<FolderLock::Result> acquireWithin(const std::shared_ptr<FolderLock>& lock, const std::string& folder) {
+  auto answer = std::make_shared<std::promise<FolderLock::Result>>();
+  std::future<FolderLock::Result> result = answer->get_future();
+  std::thread([lock, folder, answer] { answer->set_value(lock->acquire(folder)); }).detach();
+  if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready) return std::nullopt;
+  return result.get();
+}
 
 class FolderLockTest : public ::testing::Test {
  protected:
@@ -25,9 +42,9 @@ TEST_F(FolderLockTest, OneCopyPerFolderUntilItEnds) {
   ASSERT_EQ(first.acquire(folder.string()), FolderLock::Result::Acquired);
   EXPECT_TRUE(std::filesystem::exists(folder / FolderLock::kFileName));
   {
-    FolderLock second;
-    EXPECT_EQ(second.acquire(folder.string()), FolderLock::Result::Busy);
-    EXPECT_FALSE(second.held());
+    const auto second = std::make_shared<FolderLock>();
+    EXPECT_EQ(acquireWithin(second, folder.string()), FolderLock::Result::Busy) << "no answer: it waits";
+    EXPECT_FALSE(second->held());
   }
   // Another folder is free.
   const std::filesystem::path other = folder / "other";
@@ -58,13 +75,13 @@ TEST_F(FolderLockTest, ACrashedCopyLeavesTheFolderFree) {
   char ok = 0;
   ASSERT_EQ(::read(ready[0], &ok, 1), 1);
   ASSERT_EQ(ok, 'y');
-  FolderLock mine;
-  EXPECT_EQ(mine.acquire(folder.string()), FolderLock::Result::Busy) << "held by the running child";
+  const auto mine = std::make_shared<FolderLock>();
+  EXPECT_EQ(acquireWithin(mine, folder.string()), FolderLock::Result::Busy) << "held by the running child";
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
   for (int fd : {ready[0], ready[1], never[0], never[1]}) ::close(fd);
-  EXPECT_EQ(mine.acquire(folder.string()), FolderLock::Result::Acquired) << "a killed copy holds nothing";
+  EXPECT_EQ(acquireWithin(mine, folder.string()), FolderLock::Result::Acquired) << "a killed copy holds nothing";
 }
 
 TEST_F(FolderLockTest, AFolderThatCannotHoldTheFileIsAFailureNotABusyFolder) {
