@@ -408,8 +408,12 @@ void frmLesson::showNews(const LessonNews& news) {
       showDone(news.result);
       break;
   }
-  // A verdict, or why there is none, is never left under another window.
-  if (isVisible()) raise();
+  // A verdict, or why there is none, is never left under another window:
+  // also not under the flight's window, which opens after the orbit is decided.
+  if (isVisible()) {
+    raise();
+    QTimer::singleShot(0, this, [this] { raise(); });
+  }
 }
 
 std::string frmLesson::timeText() const {
