@@ -35,16 +35,24 @@ class Quiet : public Dialogs {
 
 std::string numberText(double v) { return plainNumber(v); }
 
-}  // namespace
-
-LaunchFlight flyLaunch(const SimState& base, ParameterEntries e) {
-  LaunchFlight f;
+/// A copy of `base` with the entries checked into it as the first-stage OK
+/// checks them (the view boxes may be empty); nothing when they do not pass.
+std::unique_ptr<SimState> checkedLaunch(const SimState& base, ParameterEntries e, Quiet& quiet) {
   auto s = std::make_unique<SimState>(base);
   const ParameterEntries defaults = initTexts(*s).parameter;
   if (e.vlatitude[0].empty()) e.vlatitude = defaults.vlatitude;
   if (e.vlongitude[0].empty()) e.vlongitude = defaults.vlongitude;
+  if (para_chk(*s, e, quiet) != 0) return nullptr;
+  return s;
+}
+
+}  // namespace
+
+LaunchFlight flyLaunch(const SimState& base, ParameterEntries e) {
+  LaunchFlight f;
   Quiet quiet;
-  if (para_chk(*s, e, quiet) != 0) {
+  const std::unique_ptr<SimState> s = checkedLaunch(base, std::move(e), quiet);
+  if (!s) {
     f.error = quiet.first;
     return f;
   }
@@ -74,12 +82,9 @@ struct CheckBurn {
 /// program's own Flight; the last stage's outcome, or why there is none.
 std::optional<OrbitOutcome> flyStages(const SimState& base, ParameterEntries e, const std::vector<CheckBurn>& burns,
                                       std::string& why) {
-  auto s = std::make_unique<SimState>(base);
-  const ParameterEntries defaults = initTexts(*s).parameter;
-  if (e.vlatitude[0].empty()) e.vlatitude = defaults.vlatitude;
-  if (e.vlongitude[0].empty()) e.vlongitude = defaults.vlongitude;
   Quiet quiet;
-  if (para_chk(*s, e, quiet) != 0) {
+  const std::unique_ptr<SimState> s = checkedLaunch(base, std::move(e), quiet);
+  if (!s) {
     why = "打上げ条件が通りません: " + quiet.first;
     return std::nullopt;
   }
