@@ -1,5 +1,6 @@
 #include "lesson/frmLesson.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -149,8 +150,8 @@ void frmLesson::reload() {
   lstLessons->clear();
   for (const Lesson& l : lessons_) lstLessons->addItem(qs(l.title + " — " + l.description));
   int current = lessons_.empty() ? -1 : 0;
-  for (size_t i = 0; running_ && i < lessons_.size(); ++i) {
-    if (lessons_[i].file == running_->file) current = static_cast<int>(i);
+  for (size_t i = 0; running() && i < lessons_.size(); ++i) {
+    if (lessons_[i].file == run_->lesson().file) current = static_cast<int>(i);
   }
   lstLessons->setCurrentRow(current);
   std::string link;
@@ -198,16 +199,9 @@ void frmLesson::showTeacher(const QString& title, const std::vector<std::string>
   frmTeacher->raise();
 }
 
-const LessonStep& frmLesson::step() const { return running_->steps[step_]; }
+std::string frmLesson::when() const { return stageOK(run_->step().stage); }
 
-const LessonStep* frmLesson::launchStep() const {
-  for (size_t k = step_ + 1; k-- > 0;) {
-    if (running_->steps[k].entries) return &running_->steps[k];
-  }
-  return nullptr;
-}
-
-std::string frmLesson::when() const { return stageOK(step().stage); }
+bool frmLesson::running() const { return run_.has_value() && !run_->over(); }
 
 void frmLesson::cmdStart_Click() {
   if (txtName->text().trimmed().isEmpty()) {
@@ -219,17 +213,15 @@ void frmLesson::cmdStart_Click() {
     app_.dialogs().message("レッスンを選んでください。", MsgIcon::Error, "error");
     return;
   }
-  running_ = lessons_[static_cast<size_t>(row)];  // a copy: reading the folder again changes nothing here
+  // A copy: reading the folder again changes nothing here.
+  run_.emplace(lessons_[static_cast<size_t>(row)], txtName->text().trimmed().toStdString());
   // The focus never falls back onto the name with its text selected (a key
   // typed would replace it): the box takes it only when clicked.
   txtName->deselect();
   txtName->setFocusPolicy(Qt::ClickFocus);
-  step_ = 0;
-  rows_.clear();
-  score_ = 0;
   resultsPath_.clear();
   unsaved_.clear();
-  flightLaunch_.reset();
+  saveFailed_ = false;
   showStep();
 }
 
@@ -238,10 +230,9 @@ void frmLesson::closeFlight() {
 }
 
 void frmLesson::applyLaunch() {
-  launchPending_ = false;
-  const LessonStep& s = step();
-  if (!s.entries) return;
-  putLaunch(s);
+  const LessonStep* from = run_->launchStep();
+  if (from != nullptr) putLaunch(*from);
+  run_->launchPut();
 }
 
 void frmLesson::putLaunch(const LessonStep& s) {
@@ -259,27 +250,29 @@ void frmLesson::putLaunch(const LessonStep& s) {
   p.setLaunch(*s.entries);
 }
 
+std::string frmLesson::nextAction() const {
+  const LessonStep& s = run_->step();
+  if (run_->phase() == LessonRun::Phase::Predicting) return "予想を入れて「予想を決める」を押しましょう。";
+  if (s.predict()) return "予想: " + predictionText(s, run_->prediction()) + "。" + when() + "を押して確かめましょう。";
+  return "値を入れて" + when() + "を押しましょう。";
+}
+
 void frmLesson::showStep() {
-  const Lesson& l = *running_;
-  const LessonStep& s = step();
-  lblStep->setText(qs(l.title + "　ステップ " + std::to_string(step_ + 1) + " / " + std::to_string(l.steps.size()) +
-                      (s.predict() ? "（予想）" : "（探す）")));
+  const Lesson& l = run_->lesson();
+  const LessonStep& s = run_->step();
+  lblStep->setText(qs(l.title + "　ステップ " + std::to_string(run_->stepIndex() + 1) + " / " +
+                      std::to_string(l.steps.size()) + (s.predict() ? "（予想）" : "（探す）")));
   lblQuestion->setText(qs(s.question));
   lblResult->clear();
   cmdNext->setVisible(false);
   cmdRestart->setVisible(false);
   cmdGiveUp->setVisible(false);
-  cmdSave->setVisible(false);
-  cmdSaveAs->setVisible(false);
   lstTries->clear();
   lstTries->setVisible(!s.predict());
-  tries_.clear();
-  prediction_.clear();
   // The launch is typed in for the student, as a preset would be: nothing
   // is checked yet. Under a running flight the boxes stay as they are until
   // it is closed.
-  launchPending_ = s.entries.has_value();
-  if (launchPending_ && !app_.flightOpen()) applyLaunch();
+  if (run_->launchPending() && !app_.flightOpen()) applyLaunch();
   const bool predict = s.predict();
   const bool choice = predict && s.choice();
   txtPrediction->clear();
@@ -293,74 +286,82 @@ void frmLesson::showStep() {
   lblUnit->setVisible(predict && !choice);
   cmdPredict->setEnabled(true);
   cmdPredict->setVisible(predict);
-  phase_ = predict ? Phase::Predicting : Phase::Flying;
-  std::string status = predict ? "予想を入れて「予想を決める」を押しましょう。" : "値を入れて" + when() + "を押しましょう。";
-  if (launchPending_) {
+  std::string status = nextAction();
+  if (run_->launchPending()) {
     status += "いまの飛行を軌道画面の close で閉じると、このステップの打上げ条件がパラメータ画面に入ります。";
     tmrLesson->start();
   }
   lblStatus->setText(qs(status));
-  if (predict && !choice) {
-    txtPrediction->setFocus();
-  } else if (choice) {
-    cmbChoice->setFocus();
-  }
   layout()->activate();
+  if (predict) focusPrediction();
+}
+
+void frmLesson::focusPrediction() {
+  // Typed digits go to the prediction, also when closing the last flight
+  // just handed the focus to another window.
+  const auto focus = [this] {
+    if (!running() || run_->phase() != LessonRun::Phase::Predicting) return;
+    show();
+    raise();
+    activateWindow();
+    if (run_->step().choice()) {
+      cmbChoice->setFocus();
+    } else {
+      txtPrediction->setFocus();
+    }
+  };
+  focus();
+  QTimer::singleShot(0, this, focus);
 }
 
 void frmLesson::tmrLesson_Timer() {
-  if (!running_ || !launchPending_) {
+  if (!running() || !run_->launchPending()) {
     tmrLesson->stop();
     return;
   }
   if (app_.flightOpen()) return;
   tmrLesson->stop();
   applyLaunch();
-  lblStatus->setText(qs(phase_ == Phase::Predicting
-                            ? "打上げ条件をパラメータ画面に入れました。予想を入れて「予想を決める」を押しましょう。"
-                            : "打上げ条件をパラメータ画面に入れました。値を入れて" + when() + "を押しましょう。"));
+  lblStatus->setText(qs("打上げ条件をパラメータ画面に入れました。" + nextAction()));
 }
 
 bool frmLesson::firstStageOK() {
+  if (!running()) return true;
   frmParameter& p = app_.parameterWindow();
-  if (running_ && launchPending_) {
-    // The boxes still hold what the last flight left: the step's launch first.
-    tmrLesson->stop();
-    applyLaunch();
-    app_.dialogs().message("このステップの打上げ条件をパラメータ画面に入れました。確かめてから、もう一度 OK を押しましょう。",
-                           MsgIcon::Information, "information");
-    return false;
+  switch (run_->firstStageOK(p.entries(), p.chkQV->isChecked())) {
+    case LessonRun::OK::PutLaunch:
+      // The boxes still hold what the last flight left: the step's launch first.
+      tmrLesson->stop();
+      applyLaunch();
+      lblStatus->setText(qs("打上げ条件をパラメータ画面に入れました。" + nextAction()));
+      app_.dialogs().message("このステップの打上げ条件をパラメータ画面に入れました。確かめてから、もう一度 OK を押しましょう。",
+                             MsgIcon::Information, "information");
+      return false;
+    case LessonRun::OK::PredictFirst:
+      app_.dialogs().message("先に予想を入れて、レッスンの画面の「予想を決める」を押しましょう。", MsgIcon::Information,
+                             "information");
+      focusPrediction();
+      return false;
+    case LessonRun::OK::Fly: break;
   }
-  if (running_ && phase_ == Phase::Predicting && (step().stage == 1 || step().entries)) {
-    app_.dialogs().message("先に予想を入れて、レッスンの画面の「予想を決める」を押しましょう。", MsgIcon::Information,
-                           "information");
-    activateWindow();
-    raise();
-    return false;
-  }
-  okLaunch_ = p.entries();
-  okQV_ = p.chkQV->isChecked();
   return true;
 }
 
 void frmLesson::cmdPredict_Click() {
-  if (!running_ || phase_ != Phase::Predicting) return;
-  const LessonStep& s = step();
-  if (!s.choice()) {
-    const std::string typed = toHalfWidthNumber(txtPrediction->text().trimmed().toStdString());
-    if (!isNumeric(typed)) {
-      app_.dialogs().message("予想を数で入れてください。", MsgIcon::Error, "error");
-      return;
-    }
-    prediction_ = typed;
-  } else {
-    prediction_ = cmbChoice->currentText().toStdString();
+  if (!running() || run_->phase() != LessonRun::Phase::Predicting) return;
+  const LessonStep& s = run_->step();
+  const std::string typed = s.choice() ? cmbChoice->currentText().toStdString()
+                                       : toHalfWidthNumber(txtPrediction->text().trimmed().toStdString());
+  if (!run_->predict(typed)) {
+    app_.dialogs().message("予想を数で入れてください。", MsgIcon::Error, "error");
+    return;
   }
-  phase_ = Phase::Flying;
   txtPrediction->setEnabled(false);
   cmbChoice->setEnabled(false);
   cmdPredict->setEnabled(false);
-  lblStatus->setText(qs("予想: " + predictionText(s, prediction_) + "。" + when() + "を押して確かめましょう。"));
+  std::string status = nextAction();
+  if (run_->launchPending()) status += "いまの飛行を軌道画面の close で閉じると、このステップの打上げ条件がパラメータ画面に入ります。";
+  lblStatus->setText(qs(status));
   // The next thing to do is in another window: the focus goes there, never
   // to the name box.
   if (s.stage == 1 && !app_.flightOpen()) {
@@ -375,40 +376,43 @@ void frmLesson::cmdPredict_Click() {
   }
 }
 
+void frmLesson::burnReached(const SimState& state) {
+  if (running() && !state.fire_point.empty()) run_->burnReached(state.fire_point[0]);
+}
+
 void frmLesson::orbitDecided(const SimState& state, int stage, bool collided) {
-  if (stage == 1) {
-    flightLaunch_ = okLaunch_;
-    flightQV_ = okQV_;
+  if (!running()) return;
+  const LessonNews news = run_->orbitDecided(outcomeOf(state, stage, collided), timeText());
+  showNews(news);
+}
+
+void frmLesson::showNews(const LessonNews& news) {
+  switch (news.kind) {
+    case LessonNews::Kind::None: return;
+    case LessonNews::Kind::Status:
+      lblStatus->setText(qs(news.status));
+      cmdRestart->setVisible(news.offerRestart);
+      break;
+    case LessonNews::Kind::Try:
+      lstTries->addItem(qs(news.tryLine));
+      lstTries->scrollToBottom();
+      lblStatus->setText(qs(news.status));
+      cmdGiveUp->setVisible(news.offerGiveUp);
+      cmdRestart->setVisible(news.offerRestart);
+      break;
+    case LessonNews::Kind::Done:
+      if (!news.tryLine.empty()) {
+        lstTries->addItem(qs(news.tryLine));
+        lstTries->scrollToBottom();
+      }
+      showDone(news.result);
+      break;
   }
-  if (!running_ || (phase_ != Phase::Predicting && phase_ != Phase::Flying)) return;
-  const LessonStep& s = step();
-  if (phase_ == Phase::Predicting) {
-    if (stage < s.stage) return;
-    // The answer came before the prediction: this flight cannot score the step.
-    lblStatus->setText(qs("予想を決める前に" + stageOK(stage) +
-                          "が押されたので、この飛行では確かめられません。「打上げからやり直す」で飛行を閉じて打上げ条件を入れ直し、"
-                          "予想を決めてから飛ばしましょう。"));
-    cmdRestart->setVisible(true);
-    return;
-  }
-  if (stage < s.stage) return;
-  if (stage > s.stage) {
-    lblStatus->setText(qs("このステップは" + when() + "で確かめますが、いまは第" + std::to_string(stage) +
-                          "段です。「打上げからやり直す」で飛行を閉じ、打上げからやり直しましょう。"));
-    cmdRestart->setVisible(true);
-    return;
-  }
-  if (s.predict() && s.entries && (!flightLaunch_ || flightQV_ || !sameLaunch(s, *flightLaunch_))) {
-    lblStatus->setText(qs("ステップの打上げ条件と違います。この飛行では確かめません。「打上げからやり直す」で"
-                          "打上げ条件を入れ直して飛ばしましょう。"));
-    cmdRestart->setVisible(true);
-    return;
-  }
-  const OrbitOutcome o = outcomeOf(state, stage, collided);
-  if (s.predict()) {
-    scoreStep(o);
-  } else {
-    findTry(o);
+  // A verdict, or why there is none, is never left under another window:
+  // also not under the flight's window, which opens after the orbit is decided.
+  if (isVisible()) {
+    raise();
+    QTimer::singleShot(0, this, [this] { raise(); });
   }
 }
 
@@ -420,112 +424,49 @@ std::string frmLesson::timeText() const {
   return time;
 }
 
-void frmLesson::addRow(const StepResult& r, int tries, const std::string& found) {
-  const LessonStep& s = step();
-  ResultRow row;
-  row.student = txtName->text().trimmed().toStdString();
-  row.lesson = running_->title;
-  row.file = running_->file;
-  row.step = static_cast<int>(step_) + 1;
-  row.find = !s.predict();
-  row.result = r;
-  row.tries = tries;
-  row.found = found;
-  if (flightLaunch_ && (s.stage == 1 || s.entries || launchStep() != nullptr)) row.launch = launchText(*flightLaunch_);
-  row.time = timeText();
-  rows_.push_back(std::move(row));
-  if (r.within) ++score_;
-}
-
-void frmLesson::scoreStep(const OrbitOutcome& o) {
-  const LessonStep& s = step();
-  const StepResult r = checkStep(s, prediction_, o);
-  addRow(r, 1, "");
-  std::string text = "予想: " + predictionText(s, prediction_) + "\n";
-  text += "結果: " + r.resultText + "\n";
-  text += r.within ? "○ 許容範囲内です。\n" : "× 許容範囲の外です。\n";
-  if (!s.answer.empty()) text += "答え: " + predictionText(s, s.answer) + "\n";
-  showDone(text + "\n" + s.explanation);
-}
-
-void frmLesson::findTry(const OrbitOutcome& o) {
-  const LessonStep& s = step();
-  Try t;
-  t.result = checkStep(s, "", o);
-  if (s.stage == 1) {
-    if (flightLaunch_) t.typed = s.entries ? launchChanges(*s.entries, *flightLaunch_) : launchText(*flightLaunch_);
-    if (flightQV_) t.typed += "（遠点距離創出速度）";
-  } else {
-    t.typed = "第" + std::to_string(s.stage) + "段の速さ " + formatNumber(o.speed, "#0.000") + " km/s";
-  }
-  if (flightLaunch_) t.launch = launchText(*flightLaunch_);
-  tries_.push_back(t);
-  const int n = static_cast<int>(tries_.size());
-  lstTries->addItem(qs(std::to_string(n) + ". " + t.typed + " → " + quantityLabel(s.quantity) + " " + t.result.resultText +
-                       (t.result.within ? " ○" : "")));
-  lstTries->scrollToBottom();
-  if (!t.result.within) {
-    // A further stage burns once per flight: another try starts from the launch.
-    lblStatus->setText(qs("目標にまだ届きません（" + std::to_string(n) + " 回目）。" +
-                          (s.stage == 1 ? "値を変えて、もう一度パラメータ画面の OK を押しましょう（いまの飛行は軌道画面の close で閉じてから）。"
-                                        : "「打上げからやり直す」で打上げから飛ばし、値を変えてもう一度" + when() + "を押しましょう。")));
-    cmdGiveUp->setVisible(true);
-    cmdRestart->setVisible(s.stage != 1);
-    return;
-  }
-  addRow(t.result, n, t.typed);
-  showDone(std::to_string(n) + " 回目で見つけました: " + t.typed + " → " + quantityLabel(s.quantity) + " " +
-           t.result.resultText + "\n○ 目標の範囲内です。\n\n" + s.explanation);
-}
-
 void frmLesson::cmdGiveUp_Click() {
-  if (!running_ || phase_ != Phase::Flying || step().predict()) return;
-  const LessonStep& s = step();
-  StepResult r = tries_.empty() ? StepResult{} : tries_.back().result;
-  r.within = false;
-  addRow(r, static_cast<int>(tries_.size()), "");
-  const std::string target = plainNumber(s.target) + (s.unit.empty() ? "" : " " + s.unit);
-  showDone("答えを見ました（" + std::to_string(tries_.size()) + " 回試しました）。目標は" + quantityLabel(s.quantity) +
-           " " + target + "（±" + plainNumber(s.tolerance) + "）です。\n\n" + s.explanation);
+  if (!running()) return;
+  showNews(run_->giveUp(timeText()));
 }
 
 void frmLesson::showDone(const std::string& text) {
-  phase_ = Phase::Done;
   lblResult->setText(qs(text));
   lblStatus->clear();
   cmdPredict->setVisible(false);
   cmdGiveUp->setVisible(false);
   cmdRestart->setVisible(false);
-  cmdNext->setText(step_ + 1 < running_->steps.size() ? u8("次へ(&N)") : u8("結果(&N)"));
+  cmdNext->setText(run_->stepIndex() + 1 < run_->lesson().steps.size() ? u8("次へ(&N)") : u8("結果(&N)"));
   cmdNext->setVisible(true);
-  show();
+  // The step's row is on the disk before anything else happens.
+  store();
+  QWidget::show();
   raise();
+  activateWindow();
   cmdNext->setFocus();
 }
 
 void frmLesson::cmdRestart_Click() {
-  if (!running_ || phase_ == Phase::Done || phase_ == Phase::Idle) return;
+  if (!running() || run_->phase() == LessonRun::Phase::Done) return;
   closeFlight();
-  flightLaunch_.reset();
-  const LessonStep* from = launchStep();
+  const LessonStep* from = run_->launchStep();
   if (from != nullptr) putLaunch(*from);
-  launchPending_ = false;
+  run_->restart();
   cmdRestart->setVisible(false);
   const std::string start = from != nullptr ? "打上げ条件をパラメータ画面に入れました。" : "飛行を閉じました。";
-  if (phase_ == Phase::Predicting) {
+  if (run_->phase() == LessonRun::Phase::Predicting) {
     lblStatus->setText(qs(start + "予想を入れて「予想を決める」を押してから飛ばしましょう。"));
   } else {
-    lblStatus->setText(qs(start + "パラメータ画面の OK から" + (step().stage == 1 ? "" : when() + "まで") + "進めましょう。"));
+    lblStatus->setText(
+        qs(start + "パラメータ画面の OK から" + (run_->step().stage == 1 ? "" : when() + "まで") + "進めましょう。"));
   }
 }
 
 void frmLesson::cmdNext_Click() {
-  if (!running_ || phase_ != Phase::Done) return;
-  ++step_;
-  if (step_ < running_->steps.size()) {
+  if (!running() || run_->phase() != LessonRun::Phase::Done) return;
+  if (run_->next()) {
     // A step with a launch of its own starts a new flight: the finished
     // step's flight, whose figures might answer the next question, is closed.
-    if (step().entries) closeFlight();
+    if (run_->step().entries) closeFlight();
     showStep();
   } else {
     finish();
@@ -534,9 +475,8 @@ void frmLesson::cmdNext_Click() {
 
 void frmLesson::finish() {
   tmrLesson->stop();
-  launchPending_ = false;
-  phase_ = Phase::Idle;
   txtName->setFocusPolicy(Qt::StrongFocus);
+  txtName->deselect();
   lblStep->setText(u8("おわり"));
   lblQuestion->clear();
   lblStatus->clear();
@@ -545,34 +485,69 @@ void frmLesson::finish() {
                                                     cmdRestart, cmdNext}) {
     w->setVisible(false);
   }
-  summary_ = running_->title + "：" + std::to_string(running_->steps.size()) + " ステップ中 " +
-             std::to_string(score_) + " ステップができました。\n";
-  unsaved_ = resultsCsv(rows_);
-  save(resultsFolder_, resultsFileName(app_.clock().now()));
-  running_.reset();
+  summary_ = run_->summary() + "\n";
+  lastScore_ = run_->score();
+  run_.reset();
+  showSaved();
+  // The next student starts from the list, never inside the last name.
+  lstLessons->setFocus();
 }
 
-void frmLesson::save(const std::string& folder, const std::string& name) {
-  const std::string summary = summary_;
-  std::string path;
+void frmLesson::store() {
+  if (!run_ || run_->rows().empty()) return;
+  unsaved_ = resultsCsv(run_->rows());
   std::string message;
-  const FileError e = saveResults(folder, name, unsaved_, path, message);
-  const bool saved = e == FileError::None;
-  if (saved) {
-    resultsPath_ = path;
+  const FileError e = storeResults(resultsFolder_, resultsFileName(app_.clock().now()), unsaved_, resultsPath_, message);
+  if (e == FileError::None) {
     unsaved_.clear();
-    lblResult->setText(qs(summary + "結果を " + path + " に保存しました。"));
-  } else {
+    saveFailed_ = false;
+    return;
+  }
+  saveMessage_ = message;
+  if (!saveFailed_) {
+    // Said once; the next steps try again without a box each time.
     app_.dialogs().message(message + "\r\n「もう一度保存」か「ほかの場所に保存」を押してください。", MsgIcon::Error, "error");
-    lblResult->setText(qs(summary + message + "\n先生に知らせて、もう一度保存するか、ほかの場所に保存しましょう。"));
+  }
+  saveFailed_ = true;
+  cmdSave->setVisible(true);
+  cmdSaveAs->setVisible(true);
+}
+
+void frmLesson::showSaved() {
+  const bool saved = unsaved_.empty();
+  if (resultsPath_.empty() && saved) {
+    lblResult->setText(qs(summary_));
+  } else if (saved) {
+    lblResult->setText(qs(summary_ + "結果を " + resultsPath_ + " に保存しました。"));
+  } else {
+    lblResult->setText(qs(summary_ + saveMessage_ + "\n先生に知らせて、もう一度保存するか、ほかの場所に保存しましょう。"));
   }
   cmdSave->setVisible(!saved);
   cmdSaveAs->setVisible(!saved);
 }
 
+void frmLesson::save(const std::string& folder, const std::string& name, bool fresh) {
+  if (fresh) resultsPath_.clear();
+  std::string message;
+  const FileError e = storeResults(folder, name, unsaved_, resultsPath_, message);
+  if (e == FileError::None) {
+    unsaved_.clear();
+    saveFailed_ = false;
+  } else {
+    saveMessage_ = message;
+    app_.dialogs().message(message + "\r\n「もう一度保存」か「ほかの場所に保存」を押してください。", MsgIcon::Error, "error");
+  }
+  if (running()) {
+    cmdSave->setVisible(!unsaved_.empty());
+    cmdSaveAs->setVisible(!unsaved_.empty());
+  } else {
+    showSaved();
+  }
+}
+
 void frmLesson::cmdSave_Click() {
   if (unsaved_.empty()) return;
-  save(resultsFolder_, resultsFileName(app_.clock().now()));
+  save(resultsFolder_, resultsFileName(app_.clock().now()), false);
 }
 
 void frmLesson::cmdSaveAs_Click() {
@@ -587,7 +562,33 @@ void frmLesson::cmdSaveAs_Click() {
   const size_t slash = chosen.find_last_of('/');
   std::string file = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
   if (file.size() < 4 || file.compare(file.size() - 4, 4, ".csv") != 0) file += ".csv";
-  save(slash == std::string::npos ? "" : chosen.substr(0, slash), file);
+  save(slash == std::string::npos ? "" : chosen.substr(0, slash), file, true);
+}
+
+std::string frmLesson::whereResults() const {
+  if (!unsaved_.empty()) return saveMessage_;
+  if (resultsPath_.empty()) return "まだ記録された結果はありません。";
+  return "ここまでの結果は " + resultsPath_ + " に保存してあります。";
+}
+
+void frmLesson::programQuits() {
+  if (!running()) return;
+  tmrLesson->stop();
+  app_.dialogs().message("レッスンの途中で終了します。" + whereResults(), MsgIcon::Information, "information");
+}
+
+void frmLesson::closeEvent(QCloseEvent* event) {
+  if (!running() || app_.quitRequested()) {
+    event->accept();
+    return;
+  }
+  if (!app_.dialogs().confirm("レッスンを終わりにしますか？" + whereResults(), "Q7 SAT")) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  // Steps not answered stay out of the results.
+  finish();
 }
 
 void summarizeClassResults(Dialogs& dialogs, const std::string& folder) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lesson/lesson.h"
+#include "lesson/lesson_run.h"
 #include "platform/Dialogs.h"
 #include "state/SimState.h"
 #include "state/helpers.h"
@@ -37,6 +38,8 @@ class LessonHost {
   virtual void closeFlight() = 0;
   /// Brings the open flight's window to the front.
   virtual void raiseFlight() = 0;
+  /// The program is ending: windows closing now are not the student's doing.
+  virtual bool quitRequested() const = 0;
 
  protected:
   ~LessonHost() = default;
@@ -76,14 +79,23 @@ class frmLesson : public QWidget {
   void tmrLesson_Timer();
   /// An orbit was decided in the program.
   void orbitDecided(const SimState& s, int stage, bool collided);
+  /// The open flight reached its armed burn point.
+  void burnReached(const SimState& s);
   /// The first-stage OK is about to fly: false holds it back.
   bool firstStageOK();
+  /// The program quits: a lesson under way says where its results are.
+  void programQuits();
 
   const std::vector<Lesson>& lessons() const { return lessons_; }
   const std::string& resultsPath() const { return resultsPath_; }
-  int score() const { return score_; }
+  /// ○ steps of the lesson under way, or of the last one.
+  int score() const { return run_ ? run_->score() : lastScore_; }
+  /// A lesson is under way.
+  bool running() const;
+  /// The lesson under way (nothing between lessons).
+  const std::optional<LessonRun>& run() const { return run_; }
   /// The step waits for a flight (a prediction was made, or a find step).
-  bool waitingForFlight() const { return phase_ == Phase::Flying; }
+  bool waitingForFlight() const { return running() && run_->phase() == LessonRun::Phase::Flying; }
 
   QLineEdit* txtName;
   QListWidget* lstLessons;
@@ -109,25 +121,30 @@ class frmLesson : public QWidget {
   QDialog* frmTeacher = nullptr;
   QPlainTextEdit* txtTeacher = nullptr;
 
+ protected:
+  /// The frame's close during a lesson asks whether to end it.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
-  enum class Phase { Idle, Predicting, Flying, Done };
   void showStep();
   void applyLaunch();
   void putLaunch(const LessonStep& s);
-  void scoreStep(const OrbitOutcome& o);
-  void findTry(const OrbitOutcome& o);
+  void showNews(const LessonNews& news);
   void showDone(const std::string& text);
+  /// What the student does next in this step, in a sentence.
+  std::string nextAction() const;
+  void focusPrediction();
   void finish();
-  void save(const std::string& folder, const std::string& name);
+  /// Writes the scored rows so far (a new file at the first, the same file after).
+  void store();
+  void showSaved();
+  void save(const std::string& folder, const std::string& name, bool fresh);
+  /// Where the results are, in a sentence.
+  std::string whereResults() const;
   void showTeacher(const QString& title, const std::vector<std::string>& lines);
   void closeFlight();
-  const LessonStep& step() const;
-  /// The launch the step's flight starts from: its own, else the nearest
-  /// earlier step's (a step that goes on with the same flight).
-  const LessonStep* launchStep() const;
   std::string when() const;
   std::string timeText() const;
-  void addRow(const StepResult& r, int tries, const std::string& found);
 
   LessonHost& app_;
   /// The window whose OK the lesson holds back while a prediction is due.
@@ -136,27 +153,14 @@ class frmLesson : public QWidget {
   std::string resultsFolder_;
   std::vector<Lesson> lessons_;
   std::vector<std::string> teacherLines_;
-  std::optional<Lesson> running_;
-  size_t step_ = 0;
-  Phase phase_ = Phase::Idle;
-  bool launchPending_ = false;
-  std::string prediction_;
-  /// The launch at the last first-stage OK, and that of the flight it made.
-  ParameterEntries okLaunch_;
-  bool okQV_ = false;
-  std::optional<ParameterEntries> flightLaunch_;
-  bool flightQV_ = false;
-  struct Try {
-    std::string typed;
-    std::string launch;
-    StepResult result;
-  };
-  std::vector<Try> tries_;
-  std::vector<ResultRow> rows_;
-  int score_ = 0;
+  std::optional<LessonRun> run_;
+  /// The results file's lines not yet on the disk (a save failed).
   std::vector<std::string> unsaved_;
+  bool saveFailed_ = false;
+  std::string saveMessage_;
   std::string summary_;
   std::string resultsPath_;
+  int lastScore_ = 0;
 };
 
 /// 学習 → 結果の集計…: asks for results files and for where the class table

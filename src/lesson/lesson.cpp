@@ -27,8 +27,22 @@ const QuantityInfo kQuantities[] = {
     {"apogee_km", "km", "遠地点距離"},      {"apogee_alt_km", "km", "遠地点高度"},
     {"perigee_alt_km", "km", "近地点高度"}, {"inclination", "度", "軌道傾斜角"},
     {"eccentricity", "", "離心率"},         {"speed", "km/s", "速さ"},
-    {"outcome", "", "結果"},
+    {"circular_speed", "km/s", "円軌道の速さ"}, {"outcome", "", "結果"},
 };
+
+const char* const kLaunchNames[kLaunchValues] = {"lat", "lon", "alt", "speed", "azimuth", "elevation"};
+const char* const kLaunchLabels[kLaunchValues] = {"緯度", "経度", "高度", "速度", "方位角", "仰角"};
+
+struct BurnWord {
+  const char* word;
+  char point;
+  const char* label;
+};
+const BurnWord kBurnWords[] = {{"now", 'I', "即時点"},
+                               {"ascending", 'A', "昇交点"},
+                               {"descending", 'D', "降交点"},
+                               {"apogee", 'F', "遠地点"},
+                               {"perigee", 'N', "近地点"}};
 
 const QuantityInfo* quantityInfo(std::string_view q) {
   for (const QuantityInfo& i : kQuantities) {
@@ -185,13 +199,58 @@ void presetLaunch(const ParameterEntries& e, LessonStep& step) {
 std::string formatValue(const std::string& quantity, double v) {
   if (quantity == "outcome") return kOutcomeWords[std::clamp(static_cast<int>(v), 0, 2)];
   if (quantity == "eccentricity") return formatNumber(v, "0.0000");
-  if (quantity == "speed") return formatNumber(v, "#0.000");
+  if (quantity == "speed" || quantity == "circular_speed") return formatNumber(v, "#0.000");
   return formatNumber(v, "######0.0");
 }
 
 const char* const kHeaderKeys[] = {"title", "description"};
-const char* const kStepKeys[] = {"type",      "question", "quantity", "unit",   "choices",     "target",
-                                 "tolerance", "stage",    "preset",   "launch", "answer",      "explanation"};
+const char* const kStepKeys[] = {"type",   "question", "quantity", "unit",   "choices", "target",
+                                 "tolerance", "stage", "preset",   "launch", "free",    "also",
+                                 "burn",   "answer",   "explanation"};
+
+/// "alt, speed" (or "none") into the values a find step leaves free.
+bool freeValues(std::string_view text, LessonStep& step, std::string& problem) {
+  std::array<bool, kLaunchValues> f{};
+  if (trim(text) != "none") {
+    for (const std::string& item : split(text, ',')) {
+      const auto k = static_cast<size_t>(std::find(std::begin(kLaunchNames), std::end(kLaunchNames), item) -
+                                         std::begin(kLaunchNames));
+      if (k == kLaunchValues) {
+        problem = "free の「" + item + "」は使えません（lat, lon, alt, speed, azimuth, elevation をコンマで区切るか none）";
+        return false;
+      }
+      if (f[k]) {
+        problem = "free の「" + item + "」が2回あります";
+        return false;
+      }
+      f[k] = true;
+    }
+  }
+  step.free = f;
+  return true;
+}
+
+/// "eccentricity <= 0.01" into a second condition.
+bool alsoCondition(std::string_view text, LessonStep& step, std::string& problem) {
+  problem = "also は「quantity 比較 数」の形で書きます（例: eccentricity <= 0.01。比較は <=, >=, <, >）";
+  const size_t at = text.find_first_of("<>");
+  if (at == std::string_view::npos) return false;
+  LessonCondition c;
+  c.quantity = std::string(trim(text.substr(0, at)));
+  const size_t width = at + 1 < text.size() && text[at + 1] == '=' ? 2 : 1;
+  c.op = std::string(text.substr(at, width));
+  const std::string number(trim(text.substr(at + width)));
+  if (c.quantity.empty() || number.empty()) return false;
+  if (!knownQuantity(c.quantity) || c.quantity == "outcome") {
+    problem = "also の quantity「" + c.quantity + "」は使えません";
+    return false;
+  }
+  bool ok = false;
+  c.value = numberOf(number, ok);
+  if (!ok) return false;
+  step.also = c;
+  return true;
+}
 
 }  // namespace
 
@@ -206,6 +265,7 @@ OrbitOutcome outcomeOf(const SimState& s, int stage, bool collided) {
   o.period = s.eccentricity < 1 ? s.period : 0;
   o.inclination = s.inclination;
   o.speed = s.launch_speed;
+  o.circularSpeed = s.start_radius > 0 ? std::sqrt(s.gm / s.start_radius) : 0;
   o.earthRadius = s.earth_radius;
   return o;
 }
@@ -225,6 +285,7 @@ std::string quantityLabel(const std::string& q) {
 std::optional<double> quantityOf(const std::string& q, const OrbitOutcome& o) {
   if (q == "outcome") return o.outcome == "impact" ? 0.0 : o.outcome == "orbit" ? 1.0 : 2.0;
   if (q == "speed") return o.speed;
+  if (q == "circular_speed") return o.circularSpeed;
   if (q == "inclination") return o.inclination;
   if (o.outcome == "impact") return std::nullopt;
   // Eccentricity and perigee describe open orbits as well.
@@ -278,7 +339,7 @@ std::optional<Lesson> parseLesson(const std::string& bytes, const std::string& f
   LessonStep* step = nullptr;
   std::vector<std::string> seen;  // keys of the header or of the present step
   struct Lines {
-    size_t tolerance = 0, target = 0, choices = 0, answer = 0, launch = 0, unit = 0;
+    size_t tolerance = 0, target = 0, choices = 0, answer = 0, launch = 0, unit = 0, free = 0, also = 0, burn = 0;
   };
   std::vector<Lines> lines;
   size_t titleLine = 0;
@@ -375,6 +436,18 @@ std::optional<Lesson> parseLesson(const std::string& bytes, const std::string& f
         step->preset = value;
         presetLaunch(found->entries, *step);
       }
+    } else if (key == "free") {
+      std::string problem;
+      if (!freeValues(value, *step, problem)) return fail(number, problem);
+      at.free = number;
+    } else if (key == "also") {
+      std::string problem;
+      if (!alsoCondition(value, *step, problem)) return fail(number, problem);
+      at.also = number;
+    } else if (key == "burn") {
+      step->burn = burnPoint(value);
+      if (step->burn == 0) return fail(number, "burn は now, ascending, descending, apogee, perigee のどれかです");
+      at.burn = number;
     } else if (key == "explanation") {
       step->explanation = value;
     } else if (key == "answer") {
@@ -412,10 +485,18 @@ std::optional<Lesson> parseLesson(const std::string& bytes, const std::string& f
                                    : isNumeric(s.answer);
         if (!ok) return fail(at.answer, s.choice() ? "answer が choices のどれでもありません" : "answer が数ではありません");
       }
+      if (at.free != 0) return fail(at.free, "free は find のステップだけで使います（予想のステップでは打上げ条件はすべてそのままです）");
+      if (at.also != 0) return fail(at.also, "also は find のステップだけで使います");
     } else {
       if (at.target == 0) return fail(stepLine, "find のステップに target がありません");
       if (at.answer != 0) return fail(at.answer, "answer は predict のステップだけで使います");
     }
+    const bool launched = std::any_of(lesson.steps.begin(), lesson.steps.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                      [](const LessonStep& e) { return e.entries.has_value(); });
+    if (at.free != 0 && !launched) {
+      return fail(at.free, "free には、このステップか前のステップの打上げ条件（launch か preset）が要ります");
+    }
+    if (at.burn != 0 && s.stage < 2) return fail(at.burn, "burn は stage が 2 以上のステップだけで使います");
   }
   return lesson;
 }
@@ -429,7 +510,10 @@ LessonFolder readLessons(const std::string& folder, const std::vector<LessonPres
   if (DIR* d = opendir(folder.c_str())) {
     while (const dirent* entry = readdir(d)) {
       const std::string name = entry->d_name;
-      if (name.size() > 4 && endsWith(name, ".txt")) names.push_back(name);
+      // Windows' own tools may write the extension in capitals.
+      std::string tail = name.size() > 4 ? name.substr(name.size() - 4) : "";
+      std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+      if (tail == ".txt") names.push_back(name);
     }
     closedir(d);
   }
@@ -461,9 +545,10 @@ LessonFolder readLessons(const std::string& folder, const std::vector<LessonPres
       out.errors.push_back(std::move(message));
       continue;
     }
-    if (bytes.empty() || bytes.find('\0') != std::string::npos) {
-      // What an interrupted copy leaves (a full disk); seeding then puts the
-      // shipped lesson beside it.
+    if (bytes.find_first_not_of('\0') == std::string::npos) {
+      // What an interrupted copy leaves (a full disk: nothing, or zeros);
+      // seeding then puts the shipped lesson beside it. Anything else is
+      // decoded first: UTF-16 holds zero bytes in every line.
       std::string message = name;
       message += ": 空か、壊れたファイルです";
       std::string shipped = name.substr(0, name.size() - 4);
@@ -486,21 +571,59 @@ LessonFolder readLessons(const std::string& folder, const std::vector<LessonPres
   return out;
 }
 
-bool sameLaunch(const LessonStep& step, const ParameterEntries& flown) {
-  if (!step.entries) return true;
+std::array<bool, kLaunchValues> launchDiffers(const LessonStep& step, const ParameterEntries& flown) {
+  std::array<bool, kLaunchValues> out{};
+  if (!step.entries) return out;
   const ParameterEntries& want = *step.entries;
   bool ok1 = false, ok2 = false;
   const auto close = [](double a, double b, double half) { return std::fabs(a - b) <= half * (1 + 1e-9); };
-  if (!close(degrees(want.latitude, 90, ok1), degrees(flown.latitude, 90, ok2), step.halfDigit[0]) || !ok2) return false;
-  if (!close(degrees(want.longitude, 180, ok1), degrees(flown.longitude, 180, ok2), step.halfDigit[1]) || !ok2) return false;
+  out[0] = !close(degrees(want.latitude, 90, ok1), degrees(flown.latitude, 90, ok2), step.halfDigit[0]) || !ok2;
+  out[1] = !close(degrees(want.longitude, 180, ok1), degrees(flown.longitude, 180, ok2), step.halfDigit[1]) || !ok2;
   const std::array<const std::string*, 4> a = {&want.altitude, &want.velocity, &want.azimuth, &want.elevation};
   const std::array<const std::string*, 4> b = {&flown.altitude, &flown.velocity, &flown.azimuth, &flown.elevation};
   for (size_t k = 0; k < 4; ++k) {
     const double x = numberOf(*a[k], ok1);
     const double y = numberOf(*b[k], ok2);
-    if (!ok2 || !close(x, y, step.halfDigit[k + 2])) return false;
+    out[k + 2] = !ok2 || !close(x, y, step.halfDigit[k + 2]);
   }
-  return true;
+  return out;
+}
+
+bool sameLaunch(const LessonStep& step, const ParameterEntries& flown) {
+  const std::array<bool, kLaunchValues> d = launchDiffers(step, flown);
+  return std::none_of(d.begin(), d.end(), [](bool b) { return b; });
+}
+
+const char* launchValueName(int k) { return kLaunchNames[k]; }
+const char* launchValueLabel(int k) { return kLaunchLabels[k]; }
+
+char burnPoint(const std::string& word) {
+  for (const BurnWord& b : kBurnWords) {
+    if (word == b.word) return b.point;
+  }
+  return 0;
+}
+
+std::string burnPointLabel(char point) {
+  for (const BurnWord& b : kBurnWords) {
+    if (point == b.point) return b.label;
+  }
+  return {};
+}
+
+bool LessonCondition::holds(const OrbitOutcome& o) const {
+  const std::optional<double> v = quantityOf(quantity, o);
+  if (!v) return false;
+  if (op == "<=") return *v <= value;
+  if (op == ">=") return *v >= value;
+  if (op == "<") return *v < value;
+  return *v > value;
+}
+
+std::string LessonCondition::text() const {
+  const char* word = op == "<=" ? "以下" : op == ">=" ? "以上" : op == "<" ? "未満" : "より大きい";
+  const std::string unit = quantityUnit(quantity);
+  return quantityLabel(quantity) + " " + plainNumber(value) + (unit.empty() ? "" : " " + unit) + " " + word;
 }
 
 namespace {
@@ -561,6 +684,12 @@ StepResult checkStep(const LessonStep& step, const std::string& prediction, cons
   r.resultText = r.unit.empty() ? r.valueText : r.valueText + " " + r.unit;
   if (!step.predict()) {
     r.within = std::fabs(*value - step.target) <= step.tolerance;
+    if (step.also) {
+      const std::optional<double> second = quantityOf(step.also->quantity, o);
+      const std::string unit = quantityUnit(step.also->quantity);
+      if (second) r.alsoText = quantityLabel(step.also->quantity) + " " + formatValue(step.also->quantity, *second) + (unit.empty() ? "" : " " + unit);
+      r.within = r.within && step.also->holds(o);
+    }
     return r;
   }
   if (!isNumeric(prediction)) return r;

@@ -21,6 +21,9 @@ struct OrbitOutcome {
   double period = 0;        ///< s (0 when open)
   double inclination = 0;   ///< deg
   double speed = 0;         ///< speed of the stage's start, km/s
+  /// Speed of a circular orbit through the stage's start point (for a
+  /// further stage: the burn point), √(GM/r), km/s.
+  double circularSpeed = 0;
   double earthRadius = 6378;
 };
 
@@ -30,7 +33,8 @@ OrbitOutcome outcomeOf(const SimState& s, int stage, bool collided);
 
 /// A quantity a lesson asks about, read off an outcome: period_min,
 /// period_h, apogee_km, apogee_alt_km, perigee_alt_km, inclination,
-/// eccentricity, speed, outcome (the texts 落下, 周回, 脱出 as 0, 1, 2).
+/// eccentricity, speed, circular_speed, outcome (the texts 落下, 周回, 脱出
+/// as 0, 1, 2).
 /// Period and apogee belong to a closed orbit only; an orbit that meets the
 /// Earth has nothing but its outcome, speed and inclination.
 std::optional<double> quantityOf(const std::string& quantity, const OrbitOutcome& o);
@@ -49,6 +53,25 @@ struct LessonPreset {
 /// The presets read into the state (rows 1..preset_count), as the
 /// first-stage window's list puts them in.
 std::vector<LessonPreset> lessonPresets(const SimState& s);
+
+/// A second condition a find step's flight must meet as well:
+/// "eccentricity <= 0.01".
+struct LessonCondition {
+  std::string quantity;  ///< see quantityOf
+  std::string op;        ///< "<=", ">=", "<" or ">"
+  double value = 0;
+  /// Whether the outcome meets it; a quantity the orbit does not have never does.
+  bool holds(const OrbitOutcome& o) const;
+  /// In the student's words: "離心率 0.01 以下".
+  std::string text() const;
+};
+
+/// The launch values of a step in the order of the lesson files' launch
+/// line: lat, lon, alt, speed, azimuth, elevation.
+inline constexpr int kLaunchValues = 6;
+/// Their names in the lesson files and in the first-stage window's words.
+const char* launchValueName(int k);
+const char* launchValueLabel(int k);
 
 /// One step of a lesson.
 struct LessonStep {
@@ -69,6 +92,15 @@ struct LessonStep {
   /// in degrees, altitude, speed, azimuth, elevation): a flight counts as
   /// this launch when every value agrees to the digits shown.
   std::array<double, 6> halfDigit{};
+  /// Find: the launch values the question leaves to the student (free =
+  /// alt, speed); the others must stay as the step's launch puts them. With
+  /// no free line every value may change, as before the key existed.
+  std::optional<std::array<bool, kLaunchValues>> free;
+  /// Find: a second condition the same flight must meet (also = …).
+  std::optional<LessonCondition> also;
+  /// Stage 2 and later: the fire point ("IADFN") whose burn starts the
+  /// step's stage; 0 when any burn will do.
+  char burn = 0;
   std::string explanation;
   /// The teacher's expected answer (a number, or one of the choices).
   std::string answer;
@@ -115,6 +147,14 @@ LessonFolder readLessons(const std::string& folder, const std::vector<LessonPres
 /// Whether a flight from `flown` counts as the step's launch: each value
 /// agrees with the step's to the digits the step shows.
 bool sameLaunch(const LessonStep& step, const ParameterEntries& flown);
+/// Which launch values of `flown` differ from the step's (to the digits the
+/// step shows); a value that is not a number differs.
+std::array<bool, kLaunchValues> launchDiffers(const LessonStep& step, const ParameterEntries& flown);
+
+/// The fire point of a burn key ("apogee" → 'F'), 0 when unknown; and back
+/// in the trace window's words ("遠地点").
+char burnPoint(const std::string& word);
+std::string burnPointLabel(char point);
 
 /// A launch in the lesson files' own words: "lat 30:24:00, lon 130:58:00,
 /// alt 400, speed 7.669, azimuth 0, elevation 0".
@@ -132,6 +172,8 @@ struct StepResult {
   std::string valueText;   ///< the number as shown ("92.6"), the word ("周回"), or why there is none
   std::string unit;        ///< the unit of valueText ("" for a word)
   std::string resultText;  ///< valueText with its unit
+  /// Find with a second condition: its quantity as reached ("離心率 0.1370").
+  std::string alsoText;
   bool within = false;
 };
 

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "platform/CsvText.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 
 namespace q7 {
@@ -23,13 +25,42 @@ std::string joinCells(const std::vector<std::string>& cells) {
 }
 
 std::string failureText(FileError e, int err) {
-  if (err == ENOSPC || err == EDQUOT) return "ディスクがいっぱいです";
-  if (err == EROFS) return "読み取り専用の場所です";
+  if (err == ENOSPC || err == EDQUOT || e == FileError::DiskFull) return "ディスクがいっぱいです";
+  if (err == EROFS || e == FileError::ReadOnlyFileSystem) return "読み取り専用の場所です";
   switch (e) {
     case FileError::NotFound: return "フォルダが見つかりません";
     case FileError::PermissionDenied: return "書き込む権限がありません";
     default: return "書き込めません";
   }
+}
+
+/// The text of a results file as UTF-8: the program's own files (UTF-8 with
+/// a byte-order mark) strictly, others as UTF-8 or CP932 (a spreadsheet's
+/// re-save); the last row must be whole.
+bool resultsText(const std::string& bytes, std::string& text, size_t& line, std::string& fault) {
+  const bool bom = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+  if (bom) {
+    size_t at = 0;
+    if (!validUtf8(bytes, &at)) {
+      line = 1 + static_cast<size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+      fault = "文字が途中で切れているか、UTF-8 ではない文字があります";
+      return false;
+    }
+    text = bytes.substr(3);
+  } else {
+    const std::optional<std::string> decoded = toUtf8(bytes, line);
+    if (!decoded) {
+      fault = "文字コードが読めません（UTF-8 か Shift_JIS の CSV を選びます）";
+      return false;
+    }
+    text = *decoded;
+  }
+  if (!text.empty() && text.back() != '\n') {
+    line = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    fault = "最後の行が途中で切れています";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -82,6 +113,19 @@ FileError saveResults(const std::string& folder, const std::string& name, const 
   return FileError::AccessError;
 }
 
+FileError storeResults(const std::string& folder, const std::string& name, const std::vector<std::string>& lines,
+                       std::string& path, std::string& message) {
+  if (path.empty()) {
+    std::string written;
+    const FileError e = saveResults(folder, name, lines, written, message);
+    if (e == FileError::None) path = written;
+    return e;
+  }
+  const FileError e = writeLines(path, lines);
+  if (e != FileError::None) message = path + " に結果を保存できませんでした（" + failureText(e, 0) + "）。";
+  return e;
+}
+
 std::vector<std::string> summarizeResults(const std::vector<ResultsFile>& files, std::vector<std::string>& errors) {
   struct Cell {
     std::string prediction, result, verdict, tries;
@@ -94,8 +138,19 @@ std::vector<std::string> summarizeResults(const std::vector<ResultsFile>& files,
   std::vector<std::string> lessonOrder;  // keys in the order met
   std::map<std::string, std::string> titles;
   int maxStep = 0;
+  // A person is a name within a lesson: the same file chosen twice, or two
+  // files of one name, are one row; a later file fills only the steps the
+  // earlier ones left empty.
+  std::map<std::string, size_t> people;
   for (const ResultsFile& f : files) {
-    const std::vector<std::vector<std::string>> table = csvRows(f.bytes);
+    std::string text;
+    std::string fault;
+    size_t faultLine = 1;
+    if (!resultsText(f.bytes, text, faultLine, fault)) {
+      errors.push_back(f.name + " (行 " + std::to_string(faultLine) + "): " + fault);
+      continue;
+    }
+    const std::vector<std::vector<std::string>> table = csvRows(text);
     if (table.empty()) {
       errors.push_back(f.name + ": 空のファイルです");
       continue;
@@ -114,11 +169,21 @@ std::vector<std::string> summarizeResults(const std::vector<ResultsFile>& files,
       errors.push_back(f.name + " (行 1): レッスンの結果ファイルではありません（名前、レッスン、ステップ、判定の列がありません）");
       continue;
     }
-    std::map<std::string, size_t> here;  // student + lesson key → row of this file
+    struct Read {
+      std::string student, title, key;
+      int step;
+      Cell cell;
+    };
+    std::vector<Read> read;
     bool bad = false;
     for (size_t i = 1; i < table.size() && !bad; ++i) {
       const std::vector<std::string>& cells = table[i];
       const auto at = [&cells](int c) { return c >= 0 && static_cast<size_t>(c) < cells.size() ? csvCellText(cells[static_cast<size_t>(c)]) : std::string(); };
+      if (cells.size() < head.size()) {
+        errors.push_back(f.name + " (行 " + std::to_string(i + 1) + "): 列が足りません（ファイルが途中で切れています）");
+        bad = true;
+        break;
+      }
       const std::string stepText = at(cStep);
       char* end = nullptr;
       const long step = std::strtol(stepText.c_str(), &end, 10);
@@ -127,27 +192,32 @@ std::vector<std::string> summarizeResults(const std::vector<ResultsFile>& files,
         bad = true;
         break;
       }
-      const std::string student = at(cName);
-      const std::string title = at(cLesson);
-      const std::string key = cFile >= 0 && !at(cFile).empty() ? at(cFile) : title;
-      std::string who = student;
-      who += '\n';
-      who += key;
-      auto [it, added] = here.emplace(std::move(who), rows.size());
-      if (added) {
-        rows.push_back({student, title, key, f.name, {}});
-        if (std::find(lessonOrder.begin(), lessonOrder.end(), key) == lessonOrder.end()) lessonOrder.push_back(key);
-        titles.emplace(key, title);
-      }
-      Cell& c = rows[it->second].steps[static_cast<int>(step)];
-      c.prediction = at(cPrediction);
-      c.result = at(cResult);
-      if (cUnit >= 0 && !at(cUnit).empty()) c.result += " " + at(cUnit);
-      c.verdict = at(cVerdict);
-      c.tries = cTries >= 0 ? at(cTries) : "1";
-      maxStep = std::max(maxStep, static_cast<int>(step));
+      Read r;
+      r.student = at(cName);
+      r.title = at(cLesson);
+      r.key = cFile >= 0 && !at(cFile).empty() ? at(cFile) : r.title;
+      r.step = static_cast<int>(step);
+      r.cell.prediction = at(cPrediction);
+      r.cell.result = at(cResult);
+      if (cUnit >= 0 && !at(cUnit).empty()) r.cell.result += " " + at(cUnit);
+      r.cell.verdict = at(cVerdict);
+      r.cell.tries = cTries >= 0 ? at(cTries) : "1";
+      read.push_back(std::move(r));
     }
-    if (bad) rows.resize(rows.size() - here.size());
+    if (bad) continue;
+    for (Read& r : read) {
+      std::string who = r.student;
+      who += '\n';
+      who += r.key;
+      auto [it, added] = people.emplace(std::move(who), rows.size());
+      if (added) {
+        rows.push_back({r.student, r.title, r.key, f.name, {}});
+        if (std::find(lessonOrder.begin(), lessonOrder.end(), r.key) == lessonOrder.end()) lessonOrder.push_back(r.key);
+        titles.emplace(r.key, r.title);
+      }
+      rows[it->second].steps.emplace(r.step, std::move(r.cell));
+      maxStep = std::max(maxStep, r.step);
+    }
   }
   std::vector<std::string> head = {"名前", "レッスン", "ファイル"};
   for (int k = 1; k <= maxStep; ++k) {

@@ -38,6 +38,12 @@ std::string resultsFileName(const LocalDateTime& t);
 FileError saveResults(const std::string& folder, const std::string& name, const std::vector<std::string>& lines,
                       std::string& path, std::string& message);
 
+/// Keeps a lesson's results on the disk as they grow: the first time
+/// (`path` empty) a new file as saveResults writes it, after that the same
+/// `path` replaced whole (never half written). `message` as saveResults.
+FileError storeResults(const std::string& folder, const std::string& name, const std::vector<std::string>& lines,
+                       std::string& path, std::string& message);
+
 /// A results file given to the summary: its name (for messages) and bytes.
 struct ResultsFile {
   std::string name;
@@ -47,11 +53,16 @@ struct ResultsFile {
 /// Results files are one lesson's rows: a longer file is refused.
 inline constexpr size_t kResultsMaxBytes = 1 << 20;
 
-/// A class's results in one table: one row per student and lesson (each
-/// results file a row of its own), for each step the prediction, the result,
-/// ○ or × and the tries; after each lesson's students a row with the number of
-/// ○ per step. Files the program wrote before the unit and tries columns
-/// existed are read too. A file that is not a results file goes to `errors`.
+/// A class's results in one table: one row per student and lesson, for each
+/// step the prediction, the result, ○ or × and the tries; after each lesson's
+/// students a row with the number of ○ per step and of students. A student is
+/// a name within a lesson: the same file given twice, or two files of one
+/// name, make one row (a later file fills only steps still empty). Files are
+/// read as the program writes them (UTF-8 with a byte-order mark) or as a
+/// spreadsheet re-saves them (CP932); files written before the unit and
+/// tries columns existed are read too. A file that is not a results file,
+/// holds text that cannot be read or ends inside a row goes to `errors`
+/// ("name (行 N): why") and stays out of the table.
 std::vector<std::string> summarizeResults(const std::vector<ResultsFile>& files, std::vector<std::string>& errors);
 
 }  // namespace q7

@@ -110,6 +110,12 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
   app_.flight().feed().onOrbit([this](const SimState& s, int stage, bool collided) {
     if (lesson_) lesson_->orbitDecided(s, stage, collided);
   });
+  app_.flight().feed().onBurn([this] {
+    if (lesson_) lesson_->burnReached(app_.flight().state());
+  });
+  app_.beforeQuit.emplace_back([this] {
+    if (lesson_) lesson_->programQuits();
+  });
 
   // The trace window: the same commands on its context menu and keys.
   auto* separator = new QAction(this);
@@ -179,7 +185,17 @@ void Instruments::showLessons() {
   } else {
     lesson_->reload();
   }
-  if (!lesson_->isVisible()) app_.placeNewWindow(*lesson_, kLessonSmallest, true);
+  if (!lesson_->isVisible()) {
+    // The verdict shows while the flight's window is open: clear of it where
+    // the screen has room beside the first-stage OK, else where the other
+    // windows place it (the verdict then raises the lesson).
+    app_.placeNewWindow(*lesson_, kLessonSmallest, true, true);
+    const QPushButton* ok = app_.parameterWindow().cmdOK;
+    const QRect okOnScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    if (ok->isVisible() && QRect(lesson_->pos(), lesson_->size() + app_.decoration()).intersects(okOnScreen)) {
+      app_.placeNewWindow(*lesson_, kLessonSmallest, true);
+    }
+  }
   lesson_->show();
   lesson_->raise();
   lesson_->activateWindow();
@@ -354,13 +370,15 @@ void Instruments::saveLaunchAsPreset() {
     err = FileError::None;
   }
   if (err == FileError::None) {
-    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
-    bytes += row + "\r\n";
+    // The new row ends as the file's rows do (the shipped file's in LF).
+    const std::string eol = bytes.empty() || bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += eol;
+    bytes += row + eol;
     // The reader must find the new preset, whole, after the others (a file
     // already holding thirty rows, named or not, has no room). The file is
     // counted as it is now, not as it was read at start-up.
     SimState before = s;
-    FieldReader was = FieldReader::fromText(bytes.substr(0, bytes.size() - row.size() - 2));
+    FieldReader was = FieldReader::fromText(bytes.substr(0, bytes.size() - row.size() - eol.size()));
     readPresets(before, was);
     SimState check = s;
     FieldReader reader = FieldReader::fromText(bytes);
@@ -373,8 +391,14 @@ void Instruments::saveLaunchAsPreset() {
     err = writeBytes(app_.presetsPath, bytes);
   }
   if (err != FileError::None) {
-    app_.dialogs().message(fileFailureText(app_.presetsPath + " にプリセットを保存できませんでした。", err),
-                           MsgIcon::Error, "error");
+    const char* why = err == FileError::NotFound           ? "フォルダが見つかりません"
+                      : err == FileError::PermissionDenied ? "書き込む権限がありません"
+                      : err == FileError::DiskFull         ? "ディスクの空きがありません"
+                      : err == FileError::ReadOnlyFileSystem ? "読み取り専用のファイルシステムです"
+                      : err == FileError::NotRegularFile   ? "通常のファイルではありません"
+                                                           : "読み書きできません";
+    app_.dialogs().message(app_.presetsPath + " にプリセットを保存できませんでした（" + why + "）。", MsgIcon::Error,
+                           "error");
     return;
   }
   app_.reloadPresets();

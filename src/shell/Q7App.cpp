@@ -297,6 +297,7 @@ void Q7App::quit() {
     trace_->tmrCD->stop();
   }
   if (launch_) launch_->tmrLaunch->stop();
+  for (const auto& f : beforeQuit) f();
   for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
   QCoreApplication::exit(0);
 }
@@ -507,7 +508,7 @@ namespace {
 ScreenRect screenRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 }  // namespace
 
-void Q7App::placeNewWindow(QWidget& window, double minScale, bool acrossFlights) {
+void Q7App::placeNewWindow(QWidget& window, double minScale, bool acrossFlights, bool clearOfTrace) {
   const QSize dec = decoration();
   const ScreenRect free = screenRect(freeRect());
   Desk desk;
@@ -544,6 +545,7 @@ void Q7App::placeNewWindow(QWidget& window, double minScale, bool acrossFlights)
     const auto views = traceViews(client, kTraceDesignHeight - client.h);
     desk.views.insert(desk.views.end(), views.begin(), views.end());
   }
+  if (clearOfTrace && !desk.trace.empty()) desk.keepClear.push_back(desk.trace);
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w == &window || w == first || w == trace_.get() || !w->isVisible()) continue;
     if (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog) continue;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QAction>
 #include <QLineF>
 #include <QList>
@@ -159,8 +160,9 @@ class Q7App : public ParameterHost,
   /// in the free area. A window with `minScale` below 1 may shrink to that
   /// share of its design size to keep clear of them; one that lives through
   /// flights (`acrossFlights`) keeps clear of where the trace window opens
-  /// also before it does.
-  void placeNewWindow(QWidget& window, double minScale = 1, bool acrossFlights = false);
+  /// also before it does; one that shows what the user reads while flying
+  /// (`clearOfTrace`) keeps clear of the whole trace window.
+  void placeNewWindow(QWidget& window, double minScale = 1, bool acrossFlights = false, bool clearOfTrace = false);
   /// The free area windows open in (logical px).
   QRect freeRect() const;
   /// What the window manager adds around a window (title bar, borders).
@@ -183,6 +185,9 @@ class Q7App : public ParameterHost,
   bool vectorsShown = false;
   /// Actions the trace window offers on its context menu and keys.
   QList<QAction*> traceActions;
+  /// Run as the program quits, before its windows go (a lesson under way
+  /// says where its results are).
+  std::vector<std::function<void()>> beforeQuit;
 
   /// Working directory file of the globe model.
   std::string globeModelPath = "planets2.csv";

@@ -55,6 +55,31 @@ class Lessons : public test::AppFixture {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
   }
   std::filesystem::path lessons;
+  /// Two steps scored, then the program ends by the trace window's quit
+  /// button or by the first-stage window's frame: both rows are on the disk.
+  void quitAfterTwoSteps(bool frame) {
+    start("4_site_and_inclination.txt");
+    predict("30");
+    launch();
+    w().cmdNext_Click();
+    predict("9");
+    launch();
+    const std::string path = w().resultsPath();
+    ASSERT_FALSE(path.empty()) << "on the disk from the first scored step";
+    dialogs.messages.clear();
+    dialogs.confirmAnswer = true;  // "飛行中です。プログラムを終了しますか？"
+    if (frame) {
+      p().close();
+    } else {
+      t().cmdQuit->click();
+    }
+    EXPECT_TRUE(app.quitRequested());
+    ASSERT_EQ(dialogs.messages.size(), 1U);
+    EXPECT_EQ(dialogs.messages[0].text, "レッスンの途中で終了します。ここまでの結果は " + path + " に保存してあります。");
+    const std::string csv = readFile(path);
+    EXPECT_NE(csv.find(",1,予想,30,30.4,度,○,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",2,予想,9,5.2,度,×,"), std::string::npos) << csv;
+  }
 };
 
 TEST_F(Lessons, AFindStepIsASearchWithEveryOKATry) {
@@ -112,7 +137,7 @@ TEST_F(Lessons, APredictStepScoresOnlyItsOwnLaunch) {
   p().txtVelocity->setText("8.5");  // another launch than the step's
   launch();
   EXPECT_EQ(result(), "") << "no verdict for another launch";
-  EXPECT_EQ(status().rfind("ステップの打上げ条件と違います。", 0), 0U) << status();
+  EXPECT_EQ(status().rfind("ステップの打上げ条件と違います（速度）。この飛行では確かめません。", 0), 0U) << status();
   ASSERT_TRUE(w().cmdRestart->isVisibleTo(&w()));
   w().cmdRestart->click();
   settle();
@@ -171,7 +196,7 @@ TEST_F(Lessons, AnOutcomePredictionReadsWithoutAStrayBlank) {
   w().cmdPredict_Click();
   EXPECT_EQ(status(), "予想: 脱出。パラメータ画面の OK を押して確かめましょう。");
   launch();
-  EXPECT_EQ(result().rfind("予想: 脱出\n結果: 周回\n× 許容範囲の外です。\n答え: 周回\n", 0), 0U) << result();
+  EXPECT_EQ(result().rfind("予想: 脱出\n結果: 周回\n× 予想と違います。\n答え: 周回\n", 0), 0U) << result();
 }
 
 TEST_F(Lessons, TheSameLaunchTwiceShowsNoAnswerBeforeThePrediction) {
@@ -192,7 +217,10 @@ TEST_F(Lessons, TheSameLaunchTwiceShowsNoAnswerBeforeThePrediction) {
 TEST_F(Lessons, AReloadedFolderNeverChangesTheRunningLesson) {
   start("3_kepler_third_law.txt");
   predict("97");
+  dialogs.confirmAnswer = false;  // the window closed, the lesson kept
   w().close();
+  EXPECT_TRUE(w().isVisible());
+  EXPECT_TRUE(w().running());
   std::filesystem::remove(lessons / "1_circular_speed.txt");
   std::ofstream(lessons / "0_first.txt") << "title = 新しい\n[step]\nquestion = q\nquantity = speed\ntolerance = 1\n";
   instruments->actLessons->trigger();
@@ -277,8 +305,10 @@ TEST_F(Lessons, SavingElsewhereOntoAFileSaysBeforehandThatANewNameIsUsed) {
 TEST_F(Lessons, TwoStudentsFinishingInTheSameSecondKeepTheirResults) {
   for (const char* name : {"一郎", "二郎"}) {
     closeFlight();
-    start("4_site_and_inclination.txt");
+    instruments->actLessons->trigger();
     w().txtName->setText(name);
+    w().lstLessons->setCurrentRow(3);
+    w().cmdStart_Click();
     for (int k = 0; k < 3; ++k) {
       predict("1");
       launch();
@@ -338,6 +368,77 @@ TEST_F(Lessons, TheClassSummaryFromTheMenu) {
   EXPECT_NE(csv.find("\r\n（○の人数、1 人中）,打上げ場所と軌道傾斜角,4_site_and_inclination.txt,,,1,,,,0,,,,0,,\r\n"),
             std::string::npos)
       << csv;
+}
+
+/// Two steps scored, then the program ends by the trace window's quit button
+/// or by the first-stage window's frame.
+
+TEST_F(Lessons, QuittingDuringALessonKeepsEveryScoredStep) { quitAfterTwoSteps(false); }
+TEST_F(Lessons, ClosingTheFirstStageWindowDuringALessonKeepsEveryScoredStep) { quitAfterTwoSteps(true); }
+
+TEST_F(Lessons, ClosingTheLessonWindowEndsTheLessonWhenTheStudentSaysSo) {
+  start("3_kepler_third_law.txt");
+  predict("97");
+  launch();
+  dialogs.confirmAnswer = true;
+  w().close();
+  ASSERT_EQ(dialogs.questions.size(), 1U);
+  EXPECT_EQ(dialogs.questions[0].text,
+            "レッスンを終わりにしますか？ここまでの結果は " + w().resultsPath() + " に保存してあります。");
+  EXPECT_FALSE(w().running());
+  EXPECT_FALSE(w().isVisible());
+  closeFlight();
+  // The first-stage OK is free again: nothing points to a hidden window.
+  dialogs.messages.clear();
+  launch();
+  EXPECT_TRUE(app.flightOpen());
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_NE(readFile(w().resultsPath()).find(",1,予想,97,97.1,分,○,"), std::string::npos);
+}
+
+TEST_F(Lessons, APredictionDueBringsTheHiddenWindowBackWithTheFocusInTheBox) {
+  start("3_kepler_third_law.txt");
+  predict("97");
+  launch();
+  w().cmdNext_Click();
+  EXPECT_EQ(w().focusWidget(), w().txtPrediction) << "after 次へ the digits go to the prediction";
+  dialogs.confirmAnswer = false;
+  w().close();
+  w().hide();  // as a window manager's minimise leaves it
+  launch();
+  EXPECT_TRUE(w().isVisible());
+  EXPECT_EQ(w().focusWidget(), w().txtPrediction);
+}
+
+TEST_F(Lessons, TheVerdictIsNeverUnderTheTraceWindow) {
+  // The lesson opened before any flight, then OK: where the trace window
+  // lands was known when the lesson window was placed. Where the screen has
+  // room beside the first-stage window's OK the two never meet; on smaller
+  // screens (the first-stage and trace windows leave less than the lesson's
+  // smallest width free) the verdict brings the lesson to the front.
+  for (const QRect free : {QRect(0, 0, 1024, 738), QRect(0, 0, 1280, 690), QRect(0, 0, 1366, 738),
+                           QRect(0, 0, 1920, 1050)}) {
+    const std::string at = std::to_string(free.width()) + "×" + std::to_string(free.height() + 30);
+    app.freeArea = free;
+    start("3_kepler_third_law.txt");
+    predict("97");
+    launch();
+    ASSERT_TRUE(app.flightOpen()) << at;
+    ASSERT_TRUE(w().cmdNext->isVisibleTo(&w())) << at;
+    const QRect trace = t().frameGeometry();
+    EXPECT_EQ(w().focusWidget(), w().cmdNext) << at;
+    for (QWidget* part : std::initializer_list<QWidget*>{w().lblResult, w().cmdNext, w().lblStatus}) {
+      const QRect r(part->mapToGlobal(QPoint(0, 0)), part->size());
+      if (free.width() >= 1366) {
+        EXPECT_FALSE(r.intersects(trace)) << at << ": " << part->objectName().toStdString() << " under the trace window";
+      }
+      EXPECT_TRUE(free.contains(r)) << at << ": " << part->objectName().toStdString();
+    }
+    closeFlight();
+    dialogs.confirmAnswer = true;
+    w().close();
+    settle();
+  }
 }
 
 }  // namespace

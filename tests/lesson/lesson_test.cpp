@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iconv.h>
 #include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +78,22 @@ void expectAnswer(const LessonStep& step, const OrbitOutcome& o, const std::stri
   EXPECT_TRUE(r.within) << where << ": answer " << prediction << ", the program gives " << r.resultText;
 }
 
+/// The text in another encoding (glibc's iconv): "CP932" as a spreadsheet
+/// or Notepad's ANSI on a Japanese Windows saves it, "UTF-16LE", "UTF-16BE".
+std::string encoded(const std::string& utf8, const char* to) {
+  iconv_t cd = iconv_open(to, "UTF-8");
+  std::string out(utf8.size() * 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* o = out.data();
+  size_t outLeft = out.size();
+  iconv(cd, &in, &inLeft, &o, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+std::string cp932(const std::string& utf8) { return encoded(utf8, "CP932"); }
+
 TEST(LessonFolder, AnEmptyLessonIsToldAsDamagedWithTheShippedOneBeside) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("q7_lessons_damaged_" + std::to_string(::getpid()));
@@ -146,9 +163,9 @@ TEST(ShippedLessons, FindStepsCanBeSolved) {
     const char* alt;  // nullptr: as in the step
   };
   // Solutions worked out by hand: √(μ/6778) = 7.669; e = 1 at 6578 km for
-  // √(2μ/r) = 11.008; r = 42163 km for one sidereal day: alt 35785, 3.0747.
+  // √(2μ/r) = 11.0087; r = 42163 km for one sidereal day: alt 35785, 3.0747.
   const Solution solutions[] = {{"1_circular_speed.txt", 0, "7.669", nullptr},
-                                {"2_escape_speed.txt", 3, "11.008", nullptr},
+                                {"2_escape_speed.txt", 3, "11.009", nullptr},  // e = v²r/μ − 1 = 1.0001
                                 {"2_escape_speed.txt", 3, "11.03", nullptr},  // just open: e = v²r/μ − 1 = 1.0077
                                 {"6_geostationary.txt", 1, "3.0747", "35785"}};
   const LessonFolder folder = shipped();
@@ -211,6 +228,57 @@ TEST(LessonCheck, MarksAnAnswerTheProgramDoesNotReachAndAFaultyFile) {
   EXPECT_EQ(c.lines[1], "a.txt: OK（周期、1 ステップ）");
   EXPECT_EQ(c.lines[2],
             "  ステップ 1（予想）: 答え 80 分、許容範囲 ±2 分、プログラム 92.6 分 × 答えがプログラムの結果から許容範囲以上に離れています");
+}
+
+TEST(LessonCheck, RefusesWhatNoStudentCanReachAndQuestionsAboutTypedValues) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("q7_check_reach_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string tanegashima = "launch = lat 30:24:00, lon 130:58:00, alt 0, speed 7.8, azimuth 10, elevation 0\n";
+  const std::string find = "title = t\n[step]\ntype = find\nquestion = q\nquantity = inclination\ntolerance = 0.5\n";
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* verdict;  // the end of the step's line
+  };
+  const std::string hohmann =
+      "title = t\n[step]\ntype = find\nquestion = q\npreset = 種子島から低軌道(高度300km)\nfree = none\nstage = 2\n"
+      "quantity = apogee_km\ntarget = 42164\ntolerance = 50\n[step]\nquestion = q\nstage = 3\nburn = apogee\n";
+  const Case cases[] = {
+      // From 30.4° N no launch has an inclination below 30.4° (cos i = cos φ cos α, α the azimuth from east).
+      {"a_incl0.txt", find + "target = 0\nfree = azimuth, speed\n" + tanegashima,
+       "× 速度・方位角をどう変えても目標に届きません"},
+      {"b_incl0_nofree.txt", find + "target = 0\n" + tanegashima,
+       "× 速度・方位角・仰角をどう変えても目標に届きません（free で変えてよい値を書くと、その値で確かめます）"},
+      {"c_incl40.txt", find + "target = 40\nfree = azimuth\n" + tanegashima, "。届く値があります"},
+      // √(μ/42164) = 3.0747 km/s, nowhere near 99999.
+      {"d_stage3.txt", hohmann + "quantity = circular_speed\ntolerance = 0.05\nanswer = 99999\n",
+       " × 答えがプログラムの結果から許容範囲以上に離れています"},
+      {"e_typed.txt", hohmann + "quantity = speed\ntolerance = 0.05\nanswer = 3.075\n",
+       "。× 第3段の speed は生徒が入れる速さそのものです（circular_speed などの飛行で決まる量にします）"},
+      // A horizontal circular launch at 400 km: its perigee is the altitude typed.
+      {"f_alt.txt", "title = t\n[step]\nquestion = q\nquantity = perigee_alt_km\ntolerance = 10\nanswer = 400\n"
+                    "launch = lat 0, lon 0, alt 400, speed 7.669\n",
+       "。× 予想する高度が、打上げ条件の高度そのものです"},
+      {"G_UPPER.TXT", "title = t\n[step]\nquestion = q\nquantity = period_min\ntolerance = 2\nanswer = 92.6\n"
+                      "launch = lat 0, lon 0, alt 400, speed 7.669\n",
+       " ○"},
+  };
+  for (const Case& c : cases) std::ofstream(dir / c.file) << c.text;
+  LessonFlight f;
+  const LessonCheck check = checkLessonFolder(dir.string(), f.s);
+  fs::remove_all(dir);
+  EXPECT_FALSE(check.ok);
+  std::string all;
+  for (const std::string& line : check.lines) all += line + "\n";
+  for (const Case& c : cases) {
+    const size_t at = all.find(std::string(c.file) + ": OK");
+    ASSERT_NE(at, std::string::npos) << c.file << "\n" << all;
+    const size_t end = all.find('\n', all.find("  ステップ " + std::string(c.text.find("stage = 3") != std::string::npos ? "2" : "1"), at));
+    const std::string line = all.substr(0, end);
+    EXPECT_EQ(line.substr(line.size() - std::string(c.verdict).size()), c.verdict) << c.file << "\n" << all;
+  }
 }
 
 TEST(LessonQuantities, OpenOrbitsHaveEccentricityPerigeeSpeedAndInclination) {
@@ -395,6 +463,35 @@ TEST(LessonFile, EncodingsWindowsWrites) {
   EXPECT_EQ(error, "nul.txt (行 2): 文字コードが読めません（UTF-8、UTF-16（BOM つき）、Shift_JIS で保存します）");
 }
 
+TEST(LessonFolder, EveryEncodingNotepadSavesIsReadFromTheFolder) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("q7_lessons_encodings_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string text = "title = 円軌道\r\n[step]\r\nquestion = 速さは？\r\nquantity = speed\r\ntolerance = 1\r\n";
+  const std::string bom16le = "\xFF\xFE", bom16be = "\xFE\xFF", bom8 = "\xEF\xBB\xBF";
+  const std::pair<const char*, std::string> files[] = {
+      {"a_utf16le.txt", bom16le + encoded(text, "UTF-16LE")},
+      {"b_utf16be.txt", bom16be + encoded(text, "UTF-16BE")},
+      {"c_cp932.txt", cp932(text)},
+      {"d_utf8.txt", text},
+      {"e_utf8bom.txt", bom8 + text},
+      {"F_UPPER.TXT", text},
+      {"g_utf16_no_bom.txt", encoded(text, "UTF-16LE")},
+  };
+  for (const auto& [name, bytes] : files) std::ofstream(dir / name, std::ios::binary) << bytes;
+  const LessonFolder read = readLessons(dir.string(), {});
+  ASSERT_EQ(read.lessons.size(), 6U) << (read.errors.empty() ? "" : read.errors[0]);
+  for (const Lesson& l : read.lessons) {
+    EXPECT_EQ(l.title, "円軌道") << l.file;
+    EXPECT_EQ(l.steps.at(0).question, "速さは？") << l.file;
+  }
+  EXPECT_EQ(read.lessons[0].file, "F_UPPER.TXT");
+  ASSERT_EQ(read.errors.size(), 1U);
+  EXPECT_EQ(read.errors[0].rfind("g_utf16_no_bom.txt (行 1): 文字コードが読めません", 0), 0U) << read.errors[0];
+  fs::remove_all(dir);
+}
+
 TEST(LessonFile, ValidUtf8IsStrict) {
   struct Case {
     std::string bytes;
@@ -572,6 +669,41 @@ TEST(LessonSummary, AClassInOneTable) {
 }
 
 
+TEST(LessonSummary, ReSavedCutAndTwiceGivenFiles) {
+  ResultRow row{"鈴木", "円軌道の速さ", "1_circular_speed.txt", 1, false, {}, 1, "", "", "2021-09-14 13:05:42"};
+  row.result.prediction = "92";
+  row.result.valueText = "92.6";
+  row.result.unit = "分";
+  row.result.within = true;
+  std::string ours;
+  for (const std::string& l : resultsCsv({row})) ours += l + "\r\n";
+  // What a spreadsheet keeps of it: no byte-order mark, CP932.
+  const std::string resaved = cp932(ours.substr(3));
+  ResultRow other = row;
+  other.student = "佐藤";
+  std::string second;
+  for (const std::string& l : resultsCsv({other})) second += l + "\r\n";
+  const std::vector<ResultsFile> files = {
+      {"suzuki.csv", ours},
+      {"suzuki.csv", ours},                  // chosen twice
+      {"suzuki_excel.csv", resaved},         // the same student, re-saved
+      {"sato.csv", second.substr(0, second.size() - 9)},  // cut inside the last row
+      {"sato_2.csv", second.substr(0, second.find("佐藤") + 4)},  // cut inside a character
+  };
+  std::vector<std::string> errors;
+  const std::vector<std::string> lines = summarizeResults(files, errors);
+  ASSERT_EQ(errors.size(), 2U);
+  EXPECT_EQ(errors[0], "sato.csv (行 2): 最後の行が途中で切れています");
+  EXPECT_EQ(errors[1], "sato_2.csv (行 2): 文字が途中で切れているか、UTF-8 ではない文字があります");
+  ASSERT_EQ(lines.size(), 3U);
+  EXPECT_EQ(lines[1], "鈴木,円軌道の速さ,1_circular_speed.txt,92,92.6 分,○,1,1");
+  EXPECT_EQ(lines[2], "（○の人数、1 人中）,円軌道の速さ,1_circular_speed.txt,,,1,,");
+  // The re-save alone reads as the original.
+  std::vector<std::string> none;
+  EXPECT_EQ(summarizeResults({{"suzuki_excel.csv", resaved}}, none), summarizeResults({{"suzuki.csv", ours}}, none));
+  EXPECT_TRUE(none.empty()) << none[0];
+}
+
 TEST_F(ResultsFolder, ANewShippedLessonBesideAnEditedOneIsToldNotListed) {
   std::ofstream(dir / "1_circular_speed.txt") << "title = 先生の版\n[step]\nquestion = q\nquantity = speed\ntolerance = 1\n";
   std::ofstream(dir / "1_circular_speed.shipped.txt") << "title = 付属の版\n[step]\nquestion = q\nquantity = speed\ntolerance = 1\n";
@@ -679,7 +811,7 @@ TEST(LessonManual, TheFormatSectionAgreesWithTheReader) {
     EXPECT_TRUE(knownQuantity(row[0])) << row[0];
     EXPECT_EQ(row.at(2) == "（なし）" ? "" : row[2], quantityUnit(row[0])) << row[0];
   }
-  EXPECT_EQ(quantities.size(), 9U);
+  EXPECT_EQ(quantities.size(), 10U);
 
   // The results file's columns.
   std::vector<std::string> columns;
@@ -714,7 +846,7 @@ TEST(LessonManual, EveryExampleReadsAsTheManualSays) {
       EXPECT_TRUE(lesson.has_value()) << error << "\n" << block;
     }
   }
-  EXPECT_EQ(examples, 9);
+  EXPECT_EQ(examples, 10);
   EXPECT_EQ(faulty, 6);
 }
 

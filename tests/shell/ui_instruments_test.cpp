@@ -290,7 +290,7 @@ TEST_F(WithInstruments, LaunchSavedAsAPreset) {
   EXPECT_TRUE(dialogs.messages.empty());
   const std::string after = readFile(presets);
   EXPECT_EQ(after.substr(0, before.size()), before) << "the rows there stay byte for byte";
-  EXPECT_EQ(after.substr(before.size()), "\"私の打上げ, 南から\",-12,30.5,0,137,0,0,0,7.9,30,0\r\n");
+  EXPECT_EQ(after.substr(before.size()), "\"私の打上げ, 南から\",-12,30.5,0,137,0,0,0,7.9,30,0\n") << "ended as the shipped rows are";
   EXPECT_EQ(p().cmbOrbit->count(), 18);
   EXPECT_EQ(p().cmbOrbit->toolTip(), "衛星軌道設定ﾊﾟﾗﾒｰﾀｰ(18件)");
   // Read back, it gives the same entries.
