@@ -28,9 +28,6 @@ QLabel* wrapped(QWidget* parent, const char* name) {
   return l;
 }
 
-std::string stageOK(int stage) {
-  return stage == 1 ? "パラメータ画面の OK " : "第二段の画面（第" + std::to_string(stage) + "段）の OK ";
-}
 }  // namespace
 
 frmLesson::frmLesson(LessonHost& app, std::string lessonsFolder, std::string resultsFolder, QWidget* parent)

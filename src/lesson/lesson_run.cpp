@@ -7,11 +7,11 @@
 
 namespace q7 {
 
-namespace {
-
 std::string stageOK(int stage) {
-  return stage == 1 ? "パラメータ画面の OK " : "第" + std::to_string(stage) + "段の OK ";
+  return stage == 1 ? "パラメータ画面の OK " : "第二段の画面（第" + std::to_string(stage) + "段）の OK ";
 }
+
+namespace {
 
 /// "高度と速度"
 std::string joined(const std::vector<std::string>& labels) {

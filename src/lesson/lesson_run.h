@@ -10,6 +10,9 @@
 
 namespace q7 {
 
+/// "パラメータ画面の OK " for the first stage, "第二段の画面（第N段）の OK " for a further one.
+std::string stageOK(int stage);
+
 /// What the lesson window shows after the student or the flight did something.
 struct LessonNews {
   enum class Kind {

@@ -314,7 +314,8 @@ std::string numberTextHint(std::string_view text) {
   const size_t n = numberPrefixLength(s);
   const std::string_view rest = skipBlanks(s.substr(n));
   const bool numberLike = !rest.empty() && (std::isdigit(static_cast<unsigned char>(rest.front())) != 0 ||
-                                            rest.front() == '.' || rest.front() == '+' || rest.front() == '-');
+                                            rest.front() == '.' || rest.front() == ',' || rest.front() == '+' ||
+                                            rest.front() == '-');
   if (n > 0 && !rest.empty() && !numberLike) return "単位（km、km/s、° など）は付けずに数だけを入力します。";
   return {};
 }

@@ -75,12 +75,12 @@ class Satellites : public test::AppFixture {
     if (running) t().tmrTrace->stop();
     // The satellites are drawn with the screen's next frame: until then the
     // sky stands at an earlier moment than the flight.
-    QTest::qWaitFor([this] {
+    EXPECT_TRUE(QTest::qWaitFor([this] {
       if (!app.flight().isOpen() || w().sky().empty()) return true;
       const SkyTime sky = w().sky().moment();
       const SkyTime flight = app.flight().moment();
       return sky.jd == flight.jd && sky.fraction == flight.fraction;
-    });
+    })) << "the satellites never caught up with the flight";
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     if (running) t().tmrTrace->start();
   }

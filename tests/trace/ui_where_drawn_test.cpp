@@ -57,8 +57,10 @@ TEST(WhereDrawn, TheGraphPutsEachValueWhereItsAxesSay) {
   // drawing maps them linearly onto the panel: time left to right, values
   // bottom to top.
   const AxisScale time = timeAxis(0, 1000);
-  const AxisScale alt = historyAxis(h, {FlightHistory::Altitude}, "km");
-  const AxisScale speed = historyAxis(h, {FlightHistory::Speed}, "km/s");
+  // A short panel asks for fewer grid lines, and so for coarser steps.
+  const int ticks = g.panelPlaces()[0].maxTicks;
+  const AxisScale alt = historyAxis(h, {FlightHistory::Altitude}, "km", 0, ticks);
+  const AxisScale speed = historyAxis(h, {FlightHistory::Speed}, "km/s", 0, ticks);
   const auto xOf = [&](double t) { return box.left() + (t - time.lo) / (time.hi - time.lo) * box.width(); };
   const auto yOf = [&](const AxisScale& a, double v) { return box.bottom() - (v - a.lo) / (a.hi - a.lo) * box.height(); };
   for (double t : {100.0, 500.0, 900.0}) {
