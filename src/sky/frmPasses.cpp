@@ -423,10 +423,12 @@ std::string frmPasses::savePdf(const std::string& path) const {
       y += lineHeight;
     };
     std::vector<QString> header;
+    header.reserve(kHeaders.size());
     for (const char* h : kHeaders) header.push_back(u8(h));
     line(header, true);
     for (int r = 0; r < grdPasses->rowCount() && y < page.height() - lineHeight; ++r) {
       std::vector<QString> cells;
+      cells.reserve(ColumnCount);
       for (int c = 0; c < ColumnCount; ++c) cells.push_back(grdPasses->item(r, c)->text());
       line(cells, false);
     }

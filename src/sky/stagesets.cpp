@@ -18,7 +18,7 @@ std::string notSaved(const StageSetsRequest& r) {
 
 SatelliteId stageSatelliteId(int stage, std::string& notice) {
   std::string problem;
-  const SatelliteId id = satelliteIdFromSettings(stage, problem);
+  SatelliteId id = satelliteIdFromSettings(stage, problem);
   if (!problem.empty()) notice = problem + "その設定の代わりに既定の値を使います。";
   return id;
 }
