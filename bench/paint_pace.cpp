@@ -25,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include "sky/frmSatellites.h"
@@ -178,26 +180,82 @@ void repaints(BusyFlight& f, const std::string& folder) {
   std::printf("  satellites list           %7.3f ms\n", repaintMs(*f.instruments->satellitesWindow()));
 }
 
+/// The application, timing each paint by the window it shows in: the CPU a
+/// timer event costs splits into the flight's ticks and each window's paints.
+class PaintTimingApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  struct Paints {
+    long count = 0;
+    double cpu = 0;  ///< s
+  };
+  bool notify(QObject* receiver, QEvent* event) override {
+    auto* widget = event->type() == QEvent::Paint ? qobject_cast<QWidget*>(receiver) : nullptr;
+    if (widget == nullptr) return QApplication::notify(receiver, event);
+    const double cpu0 = cpuSeconds();
+    const bool done = QApplication::notify(receiver, event);
+    Paints& p = paints[widget->window()->objectName().toStdString()];
+    ++p.count;
+    p.cpu += cpuSeconds() - cpu0;
+    return done;
+  }
+  std::map<std::string, Paints> paints;
+};
+
 void pace(double days) {
+  auto& timing = *static_cast<PaintTimingApplication*>(QCoreApplication::instance());
   BusyFlight f(nullptr);
   constexpr long kWindow = 500;  // events: 10⁵ ticks at ×200
   const long late = static_cast<long>(days * 86400 / (kTicksPerEvent * 7.18));
   long events = 0;
-  double cpuStart = 0;
-  double firstMs = 0;
-  double lateMs = 0;
-  double lateStart = 0;
+  struct Span {
+    double cpu0 = 0;
+    double ms = 0;  ///< CPU per event
+    std::map<std::string, PaintTimingApplication::Paints> paints;
+  };
+  Span first;
+  Span after;
+  const auto begin = [&](Span& s) {
+    s.cpu0 = cpuSeconds();
+    timing.paints.clear();
+  };
+  const auto end = [&](Span& s) {
+    s.ms = (cpuSeconds() - s.cpu0) * 1000 / kWindow;
+    s.paints = timing.paints;
+  };
   QObject::connect(f.trace->tmrTrace, &QTimer::timeout, [&] {
     ++events;
-    if (events == 1) cpuStart = cpuSeconds();
-    if (events == kWindow + 1) firstMs = (cpuSeconds() - cpuStart) * 1000 / kWindow;
-    if (events == late) lateStart = cpuSeconds();
-    if (events == late + kWindow) lateMs = (cpuSeconds() - lateStart) * 1000 / kWindow;
+    if (events == 1) begin(first);
+    if (events == kWindow + 1) end(first);
+    if (events == late) begin(after);
+    if (events == late + kWindow) end(after);
   });
   runUntil([&] { return !f.app.hasTraceWindow() || events >= late + kWindow; });
   std::printf("pace: default flight at x200 with 100 satellites: CPU per timer event %.3f ms over the first %ld events, "
               "%.3f ms after %.0f days (%ld events): %.2fx\n",
-              firstMs, kWindow, lateMs, days, late, lateMs / firstMs);
+              first.ms, kWindow, after.ms, days, late, after.ms / first.ms);
+  // Where it went: each window's paints, per event of the span, and the
+  // rest (the ticks, the texts, the event loop).
+  std::printf("  %-16s %22s %22s\n", "per event (ms)", "first events", "after");
+  double restFirst = first.ms;
+  double restAfter = after.ms;
+  const auto take = [](const Span& s, const std::string& window, double& rest) {
+    const auto it = s.paints.find(window);
+    const PaintTimingApplication::Paints p = it == s.paints.end() ? PaintTimingApplication::Paints{} : it->second;
+    rest -= p.cpu * 1000 / kWindow;
+    return p;
+  };
+  std::set<std::string> windows;
+  for (const Span* s : {&first, &after}) {
+    for (const auto& entry : s->paints) windows.insert(entry.first);
+  }
+  for (const std::string& window : windows) {
+    const auto a = take(first, window, restFirst);
+    const auto b = take(after, window, restAfter);
+    std::printf("  %-16s %8.3f (%4ld paints) %8.3f (%4ld paints)\n", window.c_str(), a.cpu * 1000 / kWindow, a.count,
+                b.cpu * 1000 / kWindow, b.count);
+  }
+  std::printf("  %-16s %8.3f              %8.3f\n", "ticks and rest", restFirst, restAfter);
 }
 
 }  // namespace
@@ -209,7 +267,7 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("q7paintpace_config_" + std::to_string(::getpid()));
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   ::unsetenv("Q7SAT_SATELLITE_FILE");
-  QApplication application(argc, argv);
+  PaintTimingApplication application(argc, argv);
   q7::installFontSubstitutions();
   const std::string part = argc > 1 ? argv[1] : "";
   if (part.empty() || part == "revolution" || part == "repaint") {

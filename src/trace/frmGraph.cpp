@@ -195,99 +195,193 @@ frmGraph::frmGraph(const FlightHistory& history, std::function<std::string()> wa
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+namespace {
+
+/// A scale as text, to tell whether the picture drawn for it still holds.
+QString scaleKey(const AxisScale& a) {
+  return QString("%1 %2 %3 %4 %5;")
+      .arg(a.lo, 0, 'g', 17)
+      .arg(a.hi, 0, 'g', 17)
+      .arg(a.step, 0, 'g', 17)
+      .arg(QString::fromStdString(a.unit))
+      .arg(a.ticks.size());
+}
+
+}  // namespace
+
+void frmGraph::historyChanged() {
+  if (newHistoryShows()) pacer_.request();
+}
+
+bool frmGraph::newHistoryShows() const {
+  const auto& alt = history_.series[S::Altitude].buckets();
+  if (!shown_.valid || alt.empty() || history_.burns.size() != shown_.burns) return true;
+  const double t = alt.back().t1;
+  // A pixel column more of the time axis: the curves move.
+  if (t < shown_.time || (t - shown_.time) * shown_.plotWidth >= shown_.time) return true;
+  // A value past those the scales were drawn for may move a scale. Every
+  // new value is in the last bucket when this is asked, at every tick.
+  for (size_t i = 0; i < FlightHistory::SeriesCount; ++i) {
+    const auto& b = history_.series[i].buckets();
+    if (!b.empty() && (b.back().min < shown_.lo[i] || b.back().max > shown_.hi[i])) return true;
+  }
+  return false;
+}
+
+const std::vector<frmGraph::PanelPlace>& frmGraph::places() const {
+  const QString key = QString("%1x%2 %3").arg(width()).arg(height()).arg(font().key());
+  if (key != placesFor_ || places_.empty()) {
+    places_ = panelPlaces();
+    placesFor_ = key;
+  }
+  return places_;
+}
+
 void frmGraph::paintEvent(QPaintEvent*) {
   pacer_.painted();
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  p.setRenderHint(QPainter::Antialiasing, true);
-  const QFontMetrics fm = p.fontMetrics();
+  const QFontMetrics fm(font());
   const int rowH = fm.height();
-  p.setPen(kBlack);
-  p.drawText(QRect(8, 4, width() - 16, rowH + 4), Qt::AlignRight | Qt::AlignVCenter,
-             u8("時間の速さ ") + QString::fromStdString(warpLabel_()));
-  p.drawText(QRect(8, 4, width() - 16, rowH + 4), Qt::AlignLeft | Qt::AlignVCenter, u8("飛行のグラフ"));
-  // What a burn line is, once for all panels.
-  {
-    const int x = 8 + fm.horizontalAdvance(u8("飛行のグラフ")) + 24;
-    const int y = 4 + (rowH + 4) / 2;
-    p.setPen(QPen(kBurn, kLine, Qt::DashDotLine, Qt::FlatCap));
-    p.drawLine(x, y, x + 28, y);
-    p.setPen(kBlack);
-    p.drawText(QPoint(x + 34, y + fm.ascent() / 2 - 1), u8("点火（次の段）"));
-  }
-
   const auto& all = panels();
-  const std::vector<PanelPlace> places = panelPlaces();
+  const std::vector<PanelPlace>& places = this->places();
   const int plotW = width() - kLeft - kRight;
   // Time from the launch.
   const auto& alt = history_.series[S::Altitude].buckets();
   const AxisScale time = timeAxis(0, alt.empty() ? 1 : std::max(alt.back().t1, 1.0));
   const auto xOf = [&](double t) { return kLeft + (t - time.lo) / (time.hi - time.lo) * plotW; };
+  const auto yOf = [](const QRect& box, const AxisScale& a, double v) {
+    return box.bottom() - (v - a.lo) / (a.hi - a.lo) * box.height();
+  };
 
+  // The value scales, and what this paint shows, for historyChanged.
+  std::vector<AxisScale> lefts;
+  std::vector<AxisScale> rights;
+  const QString warp = QString::fromStdString(warpLabel_());
+  QString still = QString("%1x%2@%3 %4 %5 %6;").arg(width()).arg(height()).arg(devicePixelRatioF()).arg(font().key(), warp,
+                                                                                                  QString::fromStdString(time.unit));
   for (size_t k = 0; k < all.size(); ++k) {
     const Panel& panel = all[k];
-    const PanelPlace& place = places[k];
-    const QRect& box = place.box;
-    // Title, then the legend: a piece of each curve as it is drawn.
+    lefts.push_back(historyAxis(history_, panel.left.series, panel.left.unit, panel.left.minSpan, places[k].maxTicks));
+    rights.push_back(panel.right.series.empty() ? AxisScale{}
+                                                : historyAxis(history_, panel.right.series, panel.right.unit,
+                                                              panel.right.minSpan, places[k].maxTicks));
+    still += scaleKey(lefts.back()) + scaleKey(rights.back());
+  }
+  shown_.valid = true;
+  shown_.time = alt.empty() ? 0 : alt.back().t1;
+  shown_.plotWidth = std::max(plotW, 1);
+  shown_.burns = history_.burns.size();
+  for (size_t i = 0; i < FlightHistory::SeriesCount; ++i) {
+    shown_.lo[i] = INFINITY;
+    shown_.hi[i] = -INFINITY;
+    for (const auto& b : history_.series[i].buckets()) {
+      shown_.lo[i] = std::min(shown_.lo[i], b.min);
+      shown_.hi[i] = std::max(shown_.hi[i], b.max);
+    }
+  }
+
+  // What stays while the size, the texts and the value scales stay.
+  if (still != stillFor_ || still_.isNull()) {
+    const qreal dpr = devicePixelRatioF();
+    still_ = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_RGB32);
+    still_.setDevicePixelRatio(dpr);
+    // Text in points takes the screen's size on the picture too.
+    still_.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    still_.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    still_.fill(Qt::white);
+    QPainter p(&still_);
+    p.setFont(font());
+    p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(kBlack);
-    p.drawText(place.title, Qt::AlignLeft | Qt::AlignVCenter, u8(panel.title));
-    for (size_t i = 0; i < panel.lines.size(); ++i) {
-      const QRect& entry = place.legend[i];
-      const int ly = entry.center().y();
-      p.setPen(linePen(panel.lines[i]));
-      p.drawLine(entry.left(), ly, entry.left() + 28, ly);
+    p.drawText(QRect(8, 4, width() - 16, rowH + 4), Qt::AlignRight | Qt::AlignVCenter, u8("時間の速さ ") + warp);
+    p.drawText(QRect(8, 4, width() - 16, rowH + 4), Qt::AlignLeft | Qt::AlignVCenter, u8("飛行のグラフ"));
+    // What a burn line is, once for all panels.
+    {
+      const int x = 8 + fm.horizontalAdvance(u8("飛行のグラフ")) + 24;
+      const int y = 4 + (rowH + 4) / 2;
+      p.setPen(QPen(kBurn, kLine, Qt::DashDotLine, Qt::FlatCap));
+      p.drawLine(x, y, x + 28, y);
       p.setPen(kBlack);
-      p.drawText(QPoint(entry.left() + 33, ly + fm.ascent() / 2 - 1), u8(panel.lines[i].legend));
+      p.drawText(QPoint(x + 34, y + fm.ascent() / 2 - 1), u8("点火（次の段）"));
     }
-
-    const AxisScale left =
-        historyAxis(history_, panel.left.series, panel.left.unit, panel.left.minSpan, place.maxTicks);
-    const bool hasRight = !panel.right.series.empty();
-    const AxisScale right = hasRight ? historyAxis(history_, panel.right.series, panel.right.unit,
-                                                   panel.right.minSpan, place.maxTicks)
-                                     : AxisScale{};
-    const auto yOf = [&box](const AxisScale& a, double v) {
-      return box.bottom() - (v - a.lo) / (a.hi - a.lo) * box.height();
-    };
-
-    // Grid: a line at each round value of the left axis and of the time.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(kGrid, 1));
-    for (const auto& t : left.ticks) p.drawLine(QPointF(box.left(), yOf(left, t.value)), QPointF(box.right(), yOf(left, t.value)));
-    for (const auto& t : time.ticks) p.drawLine(QPointF(xOf(t.value), box.top()), QPointF(xOf(t.value), box.bottom()));
-    if (left.zeroLine) {
+    for (size_t k = 0; k < all.size(); ++k) {
+      const Panel& panel = all[k];
+      const PanelPlace& place = places[k];
+      const QRect& box = place.box;
+      const AxisScale& left = lefts[k];
+      const AxisScale& right = rights[k];
+      // Title, then the legend: a piece of each curve as it is drawn.
+      p.setPen(kBlack);
+      p.drawText(place.title, Qt::AlignLeft | Qt::AlignVCenter, u8(panel.title));
+      for (size_t i = 0; i < panel.lines.size(); ++i) {
+        const QRect& entry = place.legend[i];
+        const int ly = entry.center().y();
+        p.setPen(linePen(panel.lines[i]));
+        p.drawLine(entry.left(), ly, entry.left() + 28, ly);
+        p.setPen(kBlack);
+        p.drawText(QPoint(entry.left() + 33, ly + fm.ascent() / 2 - 1), u8(panel.lines[i].legend));
+      }
+      // Grid: a line at each round value of the left axis (those of the
+      // time move with it and are drawn with the curves).
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setPen(QPen(kGrid, 1));
+      for (const auto& t : left.ticks) {
+        p.drawLine(QPointF(box.left(), yOf(box, left, t.value)), QPointF(box.right(), yOf(box, left, t.value)));
+      }
+      if (left.zeroLine) {
+        p.setPen(QPen(kZero, 1));
+        p.drawLine(QPointF(box.left(), yOf(box, left, 0)), QPointF(box.right(), yOf(box, left, 0)));
+      }
       p.setPen(QPen(kZero, 1));
-      p.drawLine(QPointF(box.left(), yOf(left, 0)), QPointF(box.right(), yOf(left, 0)));
-    }
-    p.setPen(QPen(kZero, 1));
-    p.drawRect(box);
-
-    // The scales: round values, the unit above them.
-    p.setPen(kBlack);
-    for (const auto& t : left.ticks) {
-      const double y = yOf(left, t.value);
-      p.drawText(QRectF(0, y - rowH / 2.0, kLeft - 6, rowH), Qt::AlignRight | Qt::AlignVCenter,
-                 QString::fromStdString(t.label));
-    }
-    p.save();
-    p.translate(12, box.center().y());
-    p.rotate(-90);
-    p.drawText(QRect(-box.height() / 2, -rowH / 2 - 2, box.height(), rowH), Qt::AlignCenter,
-               caption(panel.left.name, left.unit));
-    p.restore();
-    if (hasRight) {
-      for (const auto& t : right.ticks) {
-        const double y = yOf(right, t.value);
-        p.drawText(QRectF(box.right() + 6, y - rowH / 2.0, kRight - 24, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+      p.drawRect(box);
+      // The scales: round values, the unit above them.
+      p.setPen(kBlack);
+      for (const auto& t : left.ticks) {
+        const double y = yOf(box, left, t.value);
+        p.drawText(QRectF(0, y - rowH / 2.0, kLeft - 6, rowH), Qt::AlignRight | Qt::AlignVCenter,
                    QString::fromStdString(t.label));
       }
       p.save();
-      p.translate(width() - 10, box.center().y());
-      p.rotate(90);
+      p.translate(12, box.center().y());
+      p.rotate(-90);
       p.drawText(QRect(-box.height() / 2, -rowH / 2 - 2, box.height(), rowH), Qt::AlignCenter,
-                 caption(panel.right.name, right.unit));
+                 caption(panel.left.name, left.unit));
       p.restore();
+      if (!panel.right.series.empty()) {
+        for (const auto& t : right.ticks) {
+          const double y = yOf(box, right, t.value);
+          p.drawText(QRectF(box.right() + 6, y - rowH / 2.0, kRight - 24, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(t.label));
+        }
+        p.save();
+        p.translate(width() - 10, box.center().y());
+        p.rotate(90);
+        p.drawText(QRect(-box.height() / 2, -rowH / 2 - 2, box.height(), rowH), Qt::AlignCenter,
+                   caption(panel.right.name, right.unit));
+        p.restore();
+      }
+      p.setRenderHint(QPainter::Antialiasing, true);
     }
+    const int axisY = height() - kBottom + 4;
+    p.setPen(kBlack);
+    p.drawText(QRect(kLeft, axisY + rowH, plotW, rowH), Qt::AlignCenter,
+               u8("打上げからの時間 (") + QString::fromStdString(time.unit) + ")");
+    stillFor_ = still;
+  }
+
+  QPainter p(this);
+  p.drawImage(QPoint(0, 0), still_);
+  for (size_t k = 0; k < all.size(); ++k) {
+    const Panel& panel = all[k];
+    const QRect& box = places[k].box;
+    const AxisScale& left = lefts[k];
+    const AxisScale& right = rights[k];
+    // The time's grid lines, under the zero line and the frame as before.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(kGrid, 1));
+    for (const auto& t : time.ticks) p.drawLine(QPointF(xOf(t.value), box.top()), QPointF(xOf(t.value), box.bottom()));
+    p.setPen(QPen(kZero, 1));
+    if (left.zeroLine) p.drawLine(QPointF(box.left(), yOf(box, left, 0)), QPointF(box.right(), yOf(box, left, 0)));
+    p.drawRect(box);
 
     // Burns, marked at the panel's top.
     p.setPen(QPen(kBurn, kLine, Qt::DashDotLine, Qt::FlatCap));
@@ -306,7 +400,7 @@ void frmGraph::paintEvent(QPaintEvent*) {
       const auto& buckets = history_.series[l.series].buckets();
       if (buckets.empty()) continue;
       const AxisScale& a = l.right ? right : left;
-      const CurvePixels c = curvePixels(buckets, xOf, [&](double v) { return yOf(a, v); });
+      const CurvePixels c = curvePixels(buckets, xOf, [&](double v) { return yOf(box, a, v); });
       if (!l.reference && !c.spans.isEmpty()) {
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(Qt::NoPen);
@@ -326,8 +420,6 @@ void frmGraph::paintEvent(QPaintEvent*) {
   for (const auto& t : time.ticks) {
     p.drawText(QRectF(xOf(t.value) - 40, axisY, 80, rowH), Qt::AlignCenter, QString::fromStdString(t.label));
   }
-  p.drawText(QRect(kLeft, axisY + rowH, plotW, rowH), Qt::AlignCenter,
-             u8("打上げからの時間 (") + QString::fromStdString(time.unit) + ")");
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
+#include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -25,8 +27,16 @@ class frmGraph : public QWidget {
   frmGraph(const FlightHistory& history, std::function<std::string()> warpLabel, QWidget* parent = nullptr);
 
   /// The history grew: the graph shows it with the screen's next frame
-  /// (several ticks of a timer event, or several events, paint once).
-  void historyChanged() { pacer_.request(); }
+  /// (several ticks of a timer event, or several events, paint once), as
+  /// soon as anything new would show: a pixel column's worth of the time
+  /// axis, a value past those the scales were drawn for, a burn, a new
+  /// flight. Late in a long flight at high warp a column holds many timer
+  /// events, and the graph is drawn once a column rather than at every
+  /// frame: the same picture, for a fraction of the work.
+  void historyChanged();
+  /// Whether the history as it is now would draw otherwise than the last
+  /// paint showed it.
+  bool newHistoryShows() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -48,6 +58,27 @@ class frmGraph : public QWidget {
   std::vector<PanelPlace> panelPlaces() const;
 
  private:
+  /// The panels' places for the present size and font, worked out once.
+  const std::vector<PanelPlace>& places() const;
+  /// What the last paint showed: its time axis, the extremes its scales
+  /// were drawn for, and the burns.
+  struct Shown {
+    bool valid = false;
+    double time = 0;  ///< the time axis's end, s
+    int plotWidth = 1;
+    size_t burns = 0;
+    std::array<double, FlightHistory::SeriesCount> lo{};
+    std::array<double, FlightHistory::SeriesCount> hi{};
+  };
+  Shown shown_;
+  /// What stays while the size, the texts and the value scales stay (the
+  /// titles, the legends, the scales' labels and their grid lines), drawn
+  /// once, and what it was drawn for.
+  QImage still_;
+  QString stillFor_;
+  mutable std::vector<PanelPlace> places_;
+  mutable QString placesFor_;
+
   const FlightHistory& history_;
   std::function<std::string()> warpLabel_;
   PaintPacer pacer_{*this};

@@ -3,6 +3,10 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
+
 namespace q7 {
 namespace {
 
@@ -37,6 +41,90 @@ TEST(Graph, APeakOfOneTickShowsAmongThousandsOfBuckets) {
   EXPECT_LE(rows.front(), 3) << "the peak reaches the top of the panel";
   const int level = static_cast<int>(0.9 * box.height());
   EXPECT_NEAR(rows.back(), level, 3) << "the level line lies at 100 km";
+}
+
+/// A low orbit's samples from tick `from` up to `to` (7.18 s each): the
+/// altitude and speed swing once a revolution of 774 ticks, the energies
+/// with them, each revolution's values the same as the first's.
+void fly(FlightHistory& h, int from, int to, int stage = 1, double altitude = 400) {
+  for (int k = from; k < to; ++k) {
+    FlightSample f;
+    f.time = 7.18 * k;
+    f.stage = stage;
+    const double swing = std::sin(2 * M_PI * (k % 774) / 774);
+    f.altitude = altitude + 20 * swing;
+    f.radius = 6378 + f.altitude;
+    f.speed = 7.67 - 0.02 * swing;
+    f.kinetic = f.speed * f.speed / 2;
+    f.potential = -398600 / f.radius;
+    f.total = f.kinetic + f.potential;
+    f.energyReference = -29.4;
+    f.momentum = 52000 + swing;
+    f.momentumReference = 52000;
+    h.add(f);
+  }
+}
+
+// The graph keeps what stays (titles, legends, scales) as a picture: after
+// each change it draws the same pixels as a graph drawn afresh.
+TEST(Graph, WhatItKeepsNeverShowsAnOldPicture) {
+  FlightHistory h;
+  std::string warp = "×1";
+  frmGraph kept(h, [&warp] { return warp; });
+  kept.resize(760, 680);
+  fly(h, 0, 40);
+  (void)kept.grab();
+  int tick = 40;
+  const struct Change {
+    const char* what;
+    std::function<void()> make;
+  } changes[] = {
+      {"more ticks on the same scales", [&] { fly(h, tick, tick + 3); tick += 3; }},
+      {"the time axis turns to hours", [&] { fly(h, tick, 1200); tick = 1200; }},
+      {"a higher orbit widens a scale", [&] { fly(h, tick, tick + 50, 1, 900); tick += 50; }},
+      {"a further stage", [&] { fly(h, tick, tick + 50, 2, 900); tick += 50; }},
+      {"a faster time", [&] { warp = "×200"; }},
+      {"a larger window", [&] { kept.resize(1000, 800); }},
+      {"a smaller window", [&] { kept.resize(600, 500); }},
+      {"a new launch", [&] { h.clear(); fly(h, 0, 20); tick = 20; }},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    const QImage shown = kept.grab().toImage();
+    frmGraph fresh(h, [&warp] { return warp; });
+    fresh.resize(kept.size());
+    EXPECT_EQ(shown, fresh.grab().toImage()) << c.what;
+  }
+}
+
+// Once drawn, the graph asks for a paint when something new would show: a
+// pixel column's worth of time (the axis ends where the flight is), a value
+// past the scales' extremes, a burn, a new flight; not for less.
+TEST(Graph, PaintsWhenSomethingNewWouldShow) {
+  FlightHistory h;
+  frmGraph g(h, [] { return std::string("×200"); });
+  g.resize(760, 680);
+  EXPECT_TRUE(g.newHistoryShows()) << "never drawn";
+  fly(h, 0, 20000);  // 1.66 days, many revolutions
+  (void)g.grab();
+  EXPECT_FALSE(g.newHistoryShows());
+  // 760 − 82 − 74 = 604 columns for 143 593 s: 237.7 s a column.
+  const int column = static_cast<int>(std::ceil(7.18 * 19999 / 604 / 7.18));
+  fly(h, 20000, 20000 + column - 2);
+  EXPECT_FALSE(g.newHistoryShows()) << "less than a column, within the extremes";
+  fly(h, 20000 + column - 2, 20000 + column + 1);
+  EXPECT_TRUE(g.newHistoryShows()) << "a column's worth";
+  (void)g.grab();
+  fly(h, 20000 + column + 1, 20000 + column + 2);
+  EXPECT_FALSE(g.newHistoryShows()) << "within the extremes";
+  fly(h, 20000 + column + 2, 20000 + column + 3, 1, 1000);
+  EXPECT_TRUE(g.newHistoryShows()) << "a new highest altitude";
+  (void)g.grab();
+  fly(h, 20000 + column + 3, 20000 + column + 4, 2, 1000);
+  EXPECT_TRUE(g.newHistoryShows()) << "a burn";
+  (void)g.grab();
+  h.clear();
+  EXPECT_TRUE(g.newHistoryShows()) << "a new flight";
 }
 
 }  // namespace
