@@ -255,9 +255,14 @@ void frmGraph::paintEvent(QPaintEvent*) {
   // The value scales, and what this paint shows, for historyChanged.
   std::vector<AxisScale> lefts;
   std::vector<AxisScale> rights;
+  lefts.reserve(all.size());
+  rights.reserve(all.size());
   const QString warp = QString::fromStdString(warpLabel_());
-  QString still = QString("%1x%2@%3 %4 %5 %6;").arg(width()).arg(height()).arg(devicePixelRatioF()).arg(font().key(), warp,
-                                                                                                  QString::fromStdString(time.unit));
+  QString still = QString("%1x%2@%3 %4 %5 %6;")
+                      .arg(width())
+                      .arg(height())
+                      .arg(devicePixelRatioF())
+                      .arg(font().key(), warp, QString::fromStdString(time.unit));
   for (size_t k = 0; k < all.size(); ++k) {
     const Panel& panel = all[k];
     lefts.push_back(historyAxis(history_, panel.left.series, panel.left.unit, panel.left.minSpan, places[k].maxTicks));

@@ -180,10 +180,13 @@ void PictureBox::lines(const QVector<QLineF>& segments, QColor color) {
   auto* bits = reinterpret_cast<QRgb*>(canvas_.bits());
   const qsizetype stride = canvas_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   const QRectF inside(-1, -1, w + 2, h + 2);
+  // Written out rather than asked of the rectangle: this runs for each of
+  // thousands of segments at every timer event. Undefined ends are outside.
+  const auto within = [w, h](const QPointF& p) { return p.x() >= -1 && p.x() <= w + 1 && p.y() >= -1 && p.y() <= h + 1; };
   for (const QLineF& s : segments) {
     // Past the canvas (or undefined): clipped first, so that no walk is long.
     QLineF l = s;
-    if (!inside.contains(l.p1()) || !inside.contains(l.p2())) {
+    if (!within(l.p1()) || !within(l.p2())) {
       if (!clipTo(inside, l)) continue;
     }
     int x0 = static_cast<int>(std::floor(l.x1()));
