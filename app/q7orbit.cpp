@@ -33,10 +33,46 @@
 #include "trace/flight_run.h"
 #include "trace/orbit.h"
 #include "trace/tick.h"
+#include "q7orbit.h"
 
 namespace q7 {
-/// q7orbit --passes FILE …: passes of a file's satellites over an observer.
-int passesCommand(int argc, char** argv);
+
+int fail(const std::string& message) {
+  std::cerr << message << "\n";
+  return 2;
+}
+
+std::string jsonString(const std::string& text) {
+  std::string s = text;
+  size_t badLine = 0;
+  if (!validUtf8(s)) {
+    if (auto converted = toUtf8(s, badLine)) {
+      s = std::move(*converted);
+    } else {
+      std::string fixed;
+      size_t at = 0;
+      while (!validUtf8(s, &at)) {
+        fixed.append(s, 0, at);
+        fixed += "\xEF\xBF\xBD";
+        s.erase(0, at + 1);
+      }
+      s = fixed + s;
+    }
+  }
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
 }  // namespace q7
 
 namespace {
@@ -141,11 +177,6 @@ constexpr size_t kBatchMaxBytes = 16u << 20;
 constexpr long kTrackMaxRows = 1000000;
 constexpr double kTrackMaxSeconds = static_cast<double>(kTrackMaxRows) * 7.18;
 
-int fail(const std::string& message) {
-  std::cerr << message << "\n";
-  return 2;
-}
-
 /// Propagates every satellite of an element-set file with SGP4: one CSV row
 /// per time, and where SGP4 stops a row with its error code.
 int propagateFile(const std::string& path, const std::string& minutes) {
@@ -213,40 +244,6 @@ std::array<std::string, 3> dms(const std::string& text) {
     parts[i++] = part;
   }
   return parts;
-}
-
-/// A text as a JSON string. Bytes that are not UTF-8 (a preset name saved
-/// by a Windows editor) are read as CP932 where they are that, else each
-/// becomes U+FFFD, so that the output stays JSON.
-std::string jsonString(const std::string& text) {
-  std::string s = text;
-  size_t badLine = 0;
-  if (!validUtf8(s)) {
-    if (auto converted = toUtf8(s, badLine)) {
-      s = std::move(*converted);
-    } else {
-      std::string fixed;
-      size_t at = 0;
-      while (!validUtf8(s, &at)) {
-        fixed.append(s, 0, at);
-        fixed += "\xEF\xBF\xBD";
-        s.erase(0, at + 1);
-      }
-      s = fixed + s;
-    }
-  }
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (static_cast<unsigned char>(c) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-      continue;
-    }
-    out += c;
-  }
-  return out + "\"";
 }
 
 std::string csvField(const std::string& s) { return csvCell(s); }

@@ -13,19 +13,15 @@
 #include "sky/standard.h"
 #include "platform/CsvText.h"
 #include "platform/NumberText.h"
-#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 #include "sky/passes.h"
+#include "sky/passtexts.h"
 #include "state/helpers.h"
+#include "q7orbit.h"
 
 namespace q7 {
 
 namespace {
-
-int refuse(const std::string& message) {
-  std::cerr << message << "\n";
-  return 2;
-}
 
 bool number(const std::string& text, double& out) {
   if (!isNumeric(text)) return false;
@@ -54,25 +50,6 @@ std::string fixed(double v, int digits) {
   return text;
 }
 
-std::string jsonText(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", c);
-      out += esc;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
-std::string nameOf(const MeanElements& m) { return m.name.empty() ? std::to_string(m.catalogNumber) : m.name; }
-
 }  // namespace
 
 int passesCommand(int argc, char** argv) {
@@ -89,30 +66,30 @@ int passesCommand(int argc, char** argv) {
     } else if (a == "--json") {
       json = true;
     } else if (a == "--passes" || a == "--observer" || a == "--from" || a == "--days" || a == "--min-elevation") {
-      if (!hasValue) return refuse(a + " の値がありません。");
+      if (!hasValue) return fail(a + " の値がありません。");
       const std::string v = argv[++i];
       if (a == "--passes") file = v;
       if (a == "--observer") observerText = v;
       if (a == "--from") fromText = v;
       if (a == "--days" && (!number(v, days) || days <= 0 || days > 31)) {
-        return refuse("日数(--days)が不正です。0 より大きく 31 日までです。");
+        return fail("日数(--days)が不正です。0 より大きく 31 日までです。");
       }
       if (a == "--min-elevation" && (!number(v, minElevation) || minElevation < 0 || minElevation >= 90)) {
-        return refuse("最低仰角(--min-elevation)が不正です。0°以上 90°未満です。");
+        return fail("最低仰角(--min-elevation)が不正です。0°以上 90°未満です。");
       }
     } else {
-      return refuse("--passes と " + a + " は同時に指定できません。");
+      return fail("--passes と " + a + " は同時に指定できません。");
     }
   }
-  if (csv && json) return refuse("--json と --csv は同時に指定できません。");
-  if (observerText.empty()) return refuse("観測地(--observer 緯度:経度[:高さ km])を指定してください。");
+  if (csv && json) return fail("--json と --csv は同時に指定できません。");
+  if (observerText.empty()) return fail("観測地(--observer 緯度:経度[:高さ km])を指定してください。");
   Observer observer;
   if (!parseObserver(observerText, observer)) {
-    return refuse("観測地(--observer)が不正です。緯度:経度[:高さ km] の形で指定してください。");
+    return fail("観測地(--observer)が不正です。緯度:経度[:高さ km] の形で指定してください。");
   }
-  if (const std::string why = observerError(observer); !why.empty()) return refuse(why);
+  if (const std::string why = observerError(observer); !why.empty()) return fail(why);
   UtcMoment fromUtc = utcOf(SystemClock().now());
-  if (!fromText.empty() && !parseUtc(fromText, fromUtc)) return refuse("開始時刻(--from)が不正です。");
+  if (!fromText.empty() && !parseUtc(fromText, fromUtc)) return fail("開始時刻(--from)が不正です。");
   const SkyTime from = skyTimeOf(fromUtc);
 
   ElementSetFile sets;
@@ -133,19 +110,10 @@ int passesCommand(int argc, char** argv) {
   std::vector<Row> rows;
   for (size_t k = 0; k < sets.sets.size(); ++k) {
     const MeanElements& m = sets.sets[k];
-    const double age = secondsBetween(SkyTime{m.epochJd, m.epochJdFraction}, from) / 86400;
-    if (age > Sky::kOldDays) {
-      std::cerr << nameOf(m) << ": 元期から " << fixed(age, 1) << " 日たった軌道要素です（古い）。\n";
-    }
-    switch (found[k].outcome) {
-      case PassOutcome::kAlwaysUp:
-        std::cerr << nameOf(m) << ": この間ずっと最低仰角より上にあり、出没しません。\n";
-        break;
-      case PassOutcome::kCannotFly:
-        std::cerr << nameOf(m) << ": SGP4 で計算できません。\n";
-        break;
-      default:
-        break;
+    // A catalogue's satellites that never come up are many and need no word.
+    const PassOutcome told = found[k].outcome == PassOutcome::kNeverUp ? PassOutcome::kPasses : found[k].outcome;
+    for (const std::string& note : passNotes(satelliteName(m), setAgeDays(m, from), told, "SGP4")) {
+      std::cerr << note << "\n";
     }
     for (const Pass& p : found[k].passes) {
       if (!visibleOnly || p.visible) rows.push_back({&m, p});
@@ -177,17 +145,17 @@ int passesCommand(int argc, char** argv) {
     bool first = true;
     for (const Row& r : rows) {
       const auto pointJson = [](const PassPoint& p) {
-        return "{\"utc\":" + jsonText(isoUtcText(p.t)) + ",\"azimuth_deg\":" + fixed(p.azimuth, 2) +
-               ",\"elevation_deg\":" + fixed(p.elevation, 2) + ",\"direction\":" + jsonText(compassWord(p.azimuth)) +
+        return "{\"utc\":" + jsonString(isoUtcText(p.t)) + ",\"azimuth_deg\":" + fixed(p.azimuth, 2) +
+               ",\"elevation_deg\":" + fixed(p.elevation, 2) + ",\"direction\":" + jsonString(compassWord(p.azimuth)) +
                "}";
       };
       std::cout << (first ? "\n" : ",\n") << "{\"catalog_number\":" << r.set->catalogNumber
-                << ",\"name\":" << jsonText(validUtf8(r.set->name) ? r.set->name : std::string())
+                << ",\"name\":" << jsonString(r.set->name)
                 << ",\"rise\":" << pointJson(r.pass.rise) << ",\"max\":" << pointJson(r.pass.highest)
                 << ",\"set\":" << pointJson(r.pass.set) << ",\"visible\":" << (r.pass.visible ? "true" : "false");
       if (r.pass.visible) {
-        std::cout << ",\"visible_from\":" << jsonText(isoUtcText(r.pass.visibleFrom))
-                  << ",\"visible_to\":" << jsonText(isoUtcText(r.pass.visibleTo));
+        std::cout << ",\"visible_from\":" << jsonString(isoUtcText(r.pass.visibleFrom))
+                  << ",\"visible_to\":" << jsonString(isoUtcText(r.pass.visibleTo));
       }
       std::cout << "}";
       first = false;
@@ -197,17 +165,17 @@ int passesCommand(int argc, char** argv) {
     std::cout << "観測地 緯度 " << fixed(observer.lat, 4) << "° 経度 " << fixed(observer.lon, 4) << "° 高さ "
               << fixed(observer.height, 3) << " km、最低仰角 " << fixed(minElevation, 1) << "°、"
               << jstText(from) << "（日本時間）から " << fixed(days, 2) << " 日\n";
-    if (rows.empty()) std::cout << "この間に見える時刻はありません。\n";
-    for (const Row& r : rows) {
-      const Pass& p = r.pass;
-      std::cout << nameOf(*r.set) << "  " << jstText(p.rise.t) << " " << compassWord(p.rise.azimuth)
-                << "から出る → " << jstText(p.highest.t).substr(11) << " "
-                << compassWord(p.highest.azimuth) << " 仰角 " << fixed(p.highest.elevation, 0) << "° → "
-                << jstText(p.set.t).substr(11) << " " << compassWord(p.set.azimuth) << "に沈む  "
-                << (p.visible ? "見える（" + jstText(p.visibleFrom).substr(11) + "～" +
-                                    jstText(p.visibleTo).substr(11) + "）"
-                              : std::string("見えない"))
-                << "\n";
+    if (rows.empty()) {
+      std::cout << "この間に見える時刻はありません。\n";
+    } else {
+      // The passes window's columns, one pass a line.
+      const auto line = [](const PassRow& cells) {
+        std::string out;
+        for (const std::string& c : cells) out += (out.empty() ? "" : "  ") + c;
+        std::cout << out << "\n";
+      };
+      line(passHeaders());
+      for (const Row& r : rows) line(passRowTexts(satelliteName(*r.set), r.pass));
     }
   }
   return sets.faults.empty() ? 0 : 1;

@@ -15,6 +15,8 @@
 #include "input/para_chk.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
+#include "sky/passes.h"
+#include "sky/passtexts.h"
 #include "state/init.h"
 #include "state/start.h"
 
@@ -217,6 +219,49 @@ int main(int argc, char** argv) {
      << formatNumber(leadingNumber(transfer.texts.txtPeriod) / 2 / 3600, "0.0") << " 時間）です。\n\n"
      << "考察の答え：遠地点では速さが近地点の r₁ / r₂ 倍に落ちるので（面積速度一定）、そのままでは r₂ の円軌道の速さに"
         "足りず、もう一度加速しなければなりません。\n";
+
+  // Sheet 5: watching a satellite pass. The answers are the day's own; the
+  // key shows how the list reads with an example the core works out.
+  MeanElements iss;
+  iss.name = "ISS";
+  iss.catalogNumber = 90001;
+  iss.epochJd = 2461388.5;  // 2026-12-14 18:00 UTC
+  iss.epochJdFraction = 0.75;
+  iss.meanMotion = 15.5;
+  iss.eccentricity = 0.0005;
+  iss.inclination = 51.64;
+  iss.raan = 30;
+  iss.argPerigee = 80;
+  iss.meanAnomaly = 10;
+  const Observer tokyo{35.6812, 139.7671, 0.04};
+  const SkyTime from{2461389.5, 0};  // 2026-12-15 00:00 UTC, 09:00 in Japan
+  constexpr double kDays = 7;
+  const PassList found = findPasses(passTargetOf(iss), tokyo, from, kDays, 10);
+  md << "\n## ワークシート 5　人工衛星を見よう\n\n"
+        "答えは観察の日と衛星で変わります。画面の一覧と空の図が予想の答えで、観察との差が数分以内、方角が"
+        "16 方位で一つ以内なら、よく予想できています。次は、宇宙ステーションに似た軌道（高さ約 420 km、傾き 51.6°）の"
+        "衛星を東京から見た例です（2026 年 12 月 15 日 9 時から "
+     << plainNumber(kDays) << " 日、最低仰角 10°、日本時間。「見える」の通過だけ）。\n\n|";
+  for (const std::string& h : passHeaders()) md << " " << h << " |";
+  md << "\n|";
+  for (size_t c = 0; c < kPassColumns; ++c) md << "---|";
+  md << "\n";
+  int seen = 0;
+  for (const Pass& p : found.passes) {
+    if (!p.visible) continue;
+    ++seen;
+    md << "|";
+    for (const std::string& cell : passRowTexts(iss.name, p)) md << " " << cell << " |";
+    md << "\n";
+  }
+  md << "\nこの " << plainNumber(kDays) << " 日に最低仰角 10°を超える通過は " << found.passes.size() << " 回、そのうち見えるのは "
+     << seen << " 回です。見える時間が、出てから沈むまでより短い通過は、途中で地球の影に入る（または影から出る）通過です。\n\n"
+        "考察の答え：1. 軌道要素が古いほど、また低い軌道ほど予想の時刻がずれます（大気の抵抗で少しずつ高さが下がり、"
+        "周期が変わるため）。方角は地平線近くの建物や木、こぶしで測る高さのあいまいさでもずれます。"
+        "2. 衛星は太陽の光を反射して光ります。地上が夜でも、高いところの衛星にはまだ日が当たっているので見えます。"
+        "途中で消えるのは、衛星が地球の影に入ったためです。"
+        "3. 空が暗くないと衛星は見えず、真夜中は衛星も地球の影に入っていることが多いからです。"
+        "日の入りのあとと日の出の前は、空は暗いのに、上空の衛星にはまだ日が当たっています。\n";
 
   std::ofstream out(argv[1], std::ios::binary);
   out << md.str();

@@ -4,12 +4,15 @@
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <cmath>
 
 #include "input/frmParameter.h"
 #include "input/para_chk.h"
 #include "input/presets.h"
 #include "lesson/frmLesson.h"
+#include "sky/daynight.h"
 #include "sky/frmObserver.h"
+#include "sky/stagesets.h"
 #include "sky/standard.h"
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
@@ -150,10 +153,21 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
     if (satellites_ && !satellites_->sky().empty()) skyPacer_.request();
   });
   app_.flight().feed().onClose([this] { skyChanged(); });
+  // Day and night on the map follow the flight's clock too, a minute at a time.
+  app_.flight().feed().onStart([this] { showDayNight(true); });
+  app_.flight().feed().onSample([this](const FlightSample&) { showDayNight(false); });
+  app_.flight().feed().onClose([this] { showDayNight(true); });
 
   // The flight commands work while a flight is open.
   app_.flight().feed().onStart([this] { syncActions(); });
   app_.flight().feed().onClose([this] { syncActions(); });
+  // The passes window offers the student's satellite while it flies.
+  app_.flight().feed().onStart([this] {
+    if (passes_) passes_->syncSubjects();
+  });
+  app_.flight().feed().onClose([this] {
+    if (passes_) passes_->syncSubjects();
+  });
   syncActions();
 }
 
@@ -253,8 +267,15 @@ void Instruments::forgetSatelliteFile() { rememberSatelliteFile(""); }
 void Instruments::showPasses() {
   // Without satellites the list of real satellites comes first (its file of
   // last time, else the user picks one); the passes then show above it.
-  if (shownSets().empty()) showSatellites();
+  // While a flight is open and no real satellite is shown, the student's
+  // own satellite is the one asked about.
+  const bool ownOnly = shownSets().empty() && app_.flight().isOpen();
+  if (shownSets().empty() && !ownOnly) showSatellites();
   if (!passes_) passes_ = std::make_unique<frmPasses>(*this);
+  passes_->syncSubjects();
+  if (ownOnly && !passes_->searching()) {
+    passes_->cboSatellite->setCurrentIndex(passes_->cboSatellite->findData(frmPasses::OwnFlight));
+  }
   if (!passes_->isVisible()) app_.placeNewWindow(*passes_, kSatellitesSmallest, true);
   passes_->show();
   passes_->raise();
@@ -276,6 +297,18 @@ SkyTime Instruments::passesNow() const { return skyTimeOf(utcOf(app_.clock().now
 bool Instruments::chooseObserver() {
   frmObserver observer(app_.dialogs(), passes_ ? passes_.get() : nullptr);
   return observer.exec() == QDialog::Accepted;
+}
+
+bool Instruments::ownFlight(SimState& s, SkyTime& moment) {
+  if (!app_.flight().isOpen()) return false;
+  s = app_.state();
+  moment = app_.flight().moment();
+  return true;
+}
+
+std::optional<MeanElements> Instruments::ownStandardSet() {
+  if (!app_.flight().isOpen()) return std::nullopt;
+  return writtenStageSet(app_.tleFolder, app_.flight().stage(), app_.flight().startMoment(), app_.flight().moment());
 }
 
 Dialogs& Instruments::dialogs() { return app_.dialogs(); }
@@ -301,6 +334,21 @@ void Instruments::skyChanged() {
   }
   t.picMap->setLayer(std::move(map));
   t.pic3D->setLayer(std::move(view));
+}
+
+void Instruments::showDayNight(bool now) {
+  if (!app_.hasTraceWindow()) return;
+  const SkyTime at = app_.flight().moment();
+  if (!now && std::fabs(secondsBetween(dayNightAt_, at)) < kDayNightStaleSeconds) return;
+  dayNightAt_ = at;
+  DayNightLayer layer;
+  if (app_.flight().isOpen()) {
+    const MapDayNight d = mapDayNight(app_.state(), at);
+    for (const SkyPixel& p : d.night) layer.night.append(QPointF(p.x, p.y));
+    for (const SkyPixel& p : d.boundary) layer.boundary.append(QPointF(p.x, p.y));
+    layer.sun = QPointF(d.sun.x, d.sun.y);
+  }
+  app_.traceWindow().picMap->setDayNight(std::move(layer));
 }
 
 void Instruments::setVectors(bool on) {

@@ -66,6 +66,8 @@ class Instruments : public QObject, public SatellitesHost, public PassesHost {
   std::vector<MeanElements> shownSets() override;
   SkyTime passesNow() const override;
   bool chooseObserver() override;
+  bool ownFlight(SimState& s, SkyTime& moment) override;
+  std::optional<MeanElements> ownStandardSet() override;
 
   const FlightHistory& history() const { return history_; }
   const FlightLog& log() const { return log_; }
@@ -90,6 +92,10 @@ class Instruments : public QObject, public SatellitesHost, public PassesHost {
 
  private:
   void syncActions();
+  /// Day and night on the trace window's map at the flight's moment, worked
+  /// out again once the flight has moved on kDayNightStaleSeconds (or at
+  /// once when `now`); none without a flight.
+  void showDayNight(bool now);
   /// The satellites window, made on first use.
   frmSatellites& satellites();
   /// Stores the file the satellites window opens by itself ("" for none).
@@ -104,6 +110,8 @@ class Instruments : public QObject, public SatellitesHost, public PassesHost {
   std::unique_ptr<frmPasses> passes_;
   /// Sidereal angle (deg) at the open flight's start: the 3D view's frame.
   double skyStartGmst_ = 0;
+  /// The flight's moment the map's day and night were worked out for.
+  SkyTime dayNightAt_;
   PaintPacer skyPacer_{*this, [this] { skyChanged(); }};
   QActionGroup* warpGroup_;
 };

@@ -17,6 +17,7 @@
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "platform/qt/DesignControls.h"
+#include "sky/flightpasses.h"
 #include "sky/frmObserver.h"
 
 namespace q7 {
@@ -30,29 +31,10 @@ constexpr int kSearchPollMs = 100;       ///< how often the progress bar follows
 constexpr int kMaxDays = 7;
 const QColor kSeenColour(200, 30, 30);   ///< the part of a pass the eye can see
 const QColor kUnseenColour(120, 120, 120);
-const std::array<const char*, frmPasses::ColumnCount> kHeaders = {
-    "衛星", "出る (日本時間)", "方角", "いちばん高い", "仰角", "方角", "沈む", "方角", "肉眼で"};
-const std::array<const char*, frmPasses::ColumnCount> kHeaderTips = {
-    "軌道要素ファイルにある名前（ないときは衛星カタログ番号）",
-    "最低仰角を上がってくる時刻（日本時間）",
-    "出る方角（16 方位。指すと方位角の度）",
-    "空でいちばん高くなる時刻",
-    "いちばん高いときの地平線からの角度（90°が真上）",
-    "いちばん高いときの方角",
-    "最低仰角より下がる時刻",
-    "沈む方角",
-    "衛星に日が当たり、空が暗い（太陽が -6°より下）とき「見える」"};
-
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-std::string degreesText(double v) { return formatNumber(v, "0") + "°"; }
 
 /// The azimuth in degrees from north through east, for a direction's tooltip.
 std::string azimuthText(double azimuth) { return "方位角 " + formatNumber(azimuth, "0.0") + "°（北から東回り）"; }
-
-std::string clockText(SkyTime t) { return jstText(t).substr(11, 5); }
-
-std::string nameOf(const MeanElements& m) { return m.name.empty() ? std::to_string(m.catalogNumber) : m.name; }
 
 }  // namespace
 
@@ -66,6 +48,9 @@ frmPasses::frmPasses(PassesHost& host, QWidget* parent) : QWidget(parent, Qt::Wi
   lblObserver->setWordWrap(true);
   cmdObserver = new QPushButton(u8("観測地(&O)…"), this);
   cmdObserver->setObjectName("cmdObserver");
+  cboSatellite = new QComboBox(this);
+  cboSatellite->setObjectName("cboSatellite");
+  cboSatellite->setToolTip(u8("実在の衛星（表示している衛星）か、飛行中の自分の衛星か"));
 
   spnDays = new QSpinBox(this);
   spnDays->setObjectName("spnDays");
@@ -94,8 +79,8 @@ frmPasses::frmPasses(PassesHost& host, QWidget* parent) : QWidget(parent, Qt::Wi
   grdPasses = new QTableWidget(0, ColumnCount, this);
   grdPasses->setObjectName("grdPasses");
   for (int c = 0; c < ColumnCount; ++c) {
-    auto* h = new QTableWidgetItem(u8(kHeaders[static_cast<size_t>(c)]));
-    h->setToolTip(u8(kHeaderTips[static_cast<size_t>(c)]));
+    auto* h = new QTableWidgetItem(qs(passHeaders()[static_cast<size_t>(c)]));
+    h->setToolTip(qs(passHeaderTips()[static_cast<size_t>(c)]));
     grdPasses->setHorizontalHeaderItem(c, h);
   }
   grdPasses->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -124,6 +109,7 @@ frmPasses::frmPasses(PassesHost& host, QWidget* parent) : QWidget(parent, Qt::Wi
   top->addWidget(lblObserver, 1);
   top->addWidget(cmdObserver);
   auto* controls = new QHBoxLayout;
+  controls->addWidget(cboSatellite);
   controls->addWidget(new QLabel(u8("今から"), this));
   controls->addWidget(spnDays);
   controls->addWidget(new QLabel(u8("最低仰角"), this));
@@ -169,7 +155,21 @@ frmPasses::frmPasses(PassesHost& host, QWidget* parent) : QWidget(parent, Qt::Wi
   connect(cmdSavePdf, &QPushButton::clicked, this, &frmPasses::cmdSavePdf_Click);
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
   showObserver();
+  syncSubjects();
   showChart();
+}
+
+void frmPasses::syncSubjects() {
+  SimState s;
+  SkyTime moment;
+  const bool flying = host_.ownFlight(s, moment);
+  if (flying == (cboSatellite->count() > 1) && cboSatellite->count() > 0) return;
+  cboSatellite->clear();
+  cboSatellite->addItem(u8("表示している実在の衛星"), ShownSatellites);
+  if (flying) {
+    cboSatellite->addItem(u8("自分の衛星（飛行のとおり）"), OwnFlight);
+    cboSatellite->addItem(u8("自分の衛星（標準の軌道要素、SGP4）"), OwnStandardSet);
+  }
 }
 
 frmPasses::~frmPasses() {
@@ -196,22 +196,37 @@ void frmPasses::showObserver() {
 
 void frmPasses::find() {
   finishSearch();
-  sets_ = host_.shownSets();
+  syncSubjects();
+  subject_ = static_cast<Subject>(cboSatellite->currentData().toInt());
   rows_.clear();
   found_.clear();
   lstNotes->clear();
+  SimState flight;
+  SkyTime moment;
+  const bool flying = subject_ != ShownSatellites && host_.ownFlight(flight, moment);
+  sets_.clear();
+  if (subject_ == ShownSatellites) {
+    sets_ = host_.shownSets();
+  } else if (subject_ == OwnStandardSet && flying) {
+    if (const std::optional<MeanElements> own = host_.ownStandardSet()) sets_.push_back(*own);
+  }
+  names_.clear();
+  for (const MeanElements& m : sets_) names_.push_back(satelliteName(m));
+  if (subject_ == OwnFlight && flying) names_.emplace_back("自分の衛星");
   fillRows();
-  if (sets_.empty()) {
-    host_.dialogs().message("調べる衛星がありません。表示 → 実在の衛星… でファイルを開き、表示する衛星を選んでください。",
+  if (names_.empty()) {
+    host_.dialogs().message(subject_ == ShownSatellites
+                                ? "調べる衛星がありません。表示 → 実在の衛星… でファイルを開き、表示する衛星を選んでください。"
+                                : "自分の衛星の標準の軌道要素がありません。閉じた軌道の段を OK で始めると書き出されます。",
                             MsgIcon::Information, "Q7 SAT");
     return;
   }
   observer_ = storedObserver();
-  from_ = host_.passesNow();
+  from_ = subject_ == ShownSatellites ? host_.passesNow() : moment;
   done_ = 0;
   cancel_ = false;
   finished_ = false;
-  prgSearch->setRange(0, static_cast<int>(sets_.size()));
+  prgSearch->setRange(0, static_cast<int>(names_.size()));
   prgSearch->setValue(0);
   cmdFind->setEnabled(false);
   cmdStop->setEnabled(true);
@@ -219,11 +234,24 @@ void frmPasses::find() {
   const SkyTime from = from_;
   const double days = spnDays->value();
   const double minElevation = spnMinElevation->value();
-  worker_ = std::thread([this, o, from, days, minElevation] {
-    result_ = findPassesOfAll(sets_, o, from, days, minElevation, 0, &done_, &cancel_);
+  const bool fly = subject_ == OwnFlight;
+  worker_ = std::thread([this, o, from, days, minElevation, fly, flight] {
+    if (fly) {
+      // The flight flown ahead as the program flies it, its first point a tick on.
+      const auto path = std::make_shared<const FlownPath>(flyAhead(flight, from, days, &cancel_));
+      flown_ = passTargetOf(path);
+      result_ = {findPasses(flown_, o, path->from, days, minElevation)};
+      done_ = 1;
+    } else {
+      result_ = findPassesOfAll(sets_, o, from, days, minElevation, 0, &done_, &cancel_);
+    }
     finished_ = true;
   });
   tmrSearch->start();
+}
+
+PassTarget frmPasses::targetOf(size_t index) const {
+  return subject_ == OwnFlight ? flown_ : passTargetOf(sets_[index]);
 }
 
 void frmPasses::finishSearch() {
@@ -245,25 +273,10 @@ void frmPasses::searchDone() {
   found_ = std::move(result_);
   result_.clear();
   prgSearch->setValue(prgSearch->maximum());
-  for (size_t k = 0; k < sets_.size() && k < found_.size(); ++k) {
-    const MeanElements& m = sets_[k];
-    const double age = secondsBetween(SkyTime{m.epochJd, m.epochJdFraction}, from_) / 86400;
-    if (age > Sky::kOldDays) {
-      lstNotes->addItem(qs(nameOf(m) + ": 元期から " + formatNumber(age, "0.0") +
-                           " 日たった軌道要素です（古い）。時刻が数分ずれることがあります。"));
-    }
-    switch (found_[k].outcome) {
-      case PassOutcome::kAlwaysUp:
-        lstNotes->addItem(qs(nameOf(m) + ": ずっと最低仰角より上にあり、出たり沈んだりしません（静止衛星など）。"));
-        break;
-      case PassOutcome::kNeverUp:
-        lstNotes->addItem(qs(nameOf(m) + ": この間は最低仰角より上に来ません。"));
-        break;
-      case PassOutcome::kCannotFly:
-        lstNotes->addItem(qs(nameOf(m) + ": SGP4 で計算できません。"));
-        break;
-      case PassOutcome::kPasses:
-        break;
+  for (size_t k = 0; k < names_.size() && k < found_.size(); ++k) {
+    const double age = k < sets_.size() ? setAgeDays(sets_[k], from_) : std::nan("");
+    for (const std::string& note : passNotes(names_[k], age, found_[k].outcome, k < sets_.size() ? "SGP4" : "")) {
+      lstNotes->addItem(qs(note));
     }
     for (const Pass& p : found_[k].passes) rows_.push_back({k, p});
   }
@@ -272,28 +285,13 @@ void frmPasses::searchDone() {
   fillRows();
 }
 
-std::vector<std::string> frmPasses::rowTexts(const Row& r) const {
-  const Pass& p = r.pass;
-  std::string seen = "見えない";
-  if (p.visible) seen = "見える " + clockText(p.visibleFrom) + "～" + clockText(p.visibleTo);
-  return {nameOf(sets_[r.set]),
-          jstText(p.rise.t).substr(5, 11) + (p.riseAtStart ? "（出ている）" : ""),
-          compassWord(p.rise.azimuth),
-          clockText(p.highest.t),
-          degreesText(p.highest.elevation),
-          compassWord(p.highest.azimuth),
-          clockText(p.set.t) + (p.setAtEnd ? "（まだ）" : ""),
-          compassWord(p.set.azimuth),
-          seen};
-}
-
 void frmPasses::fillRows() {
   grdPasses->setRowCount(0);
   int row = 0;
   for (const Row& r : rows_) {
     if (chkVisibleOnly->isChecked() && !r.pass.visible) continue;
     grdPasses->insertRow(row);
-    const std::vector<std::string> texts = rowTexts(r);
+    const PassRow texts = passRowTexts(names_[r.set], r.pass);
     for (int c = 0; c < ColumnCount; ++c) {
       auto* item = new QTableWidgetItem(qs(texts[static_cast<size_t>(c)]));
       item->setData(Qt::UserRole, static_cast<qulonglong>(&r - rows_.data()));
@@ -327,7 +325,7 @@ void frmPasses::paintChart(QPainter& p, const QRectF& square, const Row* row) co
   for (double el : {30.0, 60.0}) {
     const double r = radius * (90 - el) / 90;
     p.drawEllipse(QPointF(cx, cy), r, r);
-    p.drawText(QPointF(cx + 3, cy - r - 2), qs(degreesText(el)));
+    p.drawText(QPointF(cx + 3, cy - r - 2), qs(passDegreesText(el)));
   }
   p.drawLine(QPointF(cx - radius, cy), QPointF(cx + radius, cy));
   p.drawLine(QPointF(cx, cy - radius), QPointF(cx, cy + radius));
@@ -338,7 +336,7 @@ void frmPasses::paintChart(QPainter& p, const QRectF& square, const Row* row) co
   p.drawText(QRectF(cx - radius - margin, cy - h, margin, 2 * h), Qt::AlignCenter, u8("東"));
   p.drawText(QRectF(cx + radius, cy - h, margin, 2 * h), Qt::AlignCenter, u8("西"));
   if (row != nullptr) {
-    const PassTarget target = passTargetOf(sets_[row->set]);
+    const PassTarget target = targetOf(row->set);
     const std::vector<ChartPoint> path = chartPath(target, observer_, row->pass, cx, cy, radius);
     // Seen parts thick and coloured, the rest thin and grey: both read in grey print.
     for (size_t i = 1; i < path.size(); ++i) {
@@ -349,9 +347,9 @@ void frmPasses::paintChart(QPainter& p, const QRectF& square, const Row* row) co
     }
     const Pass& pass = row->pass;
     const std::array<std::pair<const PassPoint*, std::string>, 3> marks = {
-        std::make_pair(&pass.rise, "出 " + clockText(pass.rise.t)),
-        std::make_pair(&pass.highest, clockText(pass.highest.t) + " " + degreesText(pass.highest.elevation)),
-        std::make_pair(&pass.set, "没 " + clockText(pass.set.t))};
+        std::make_pair(&pass.rise, "出 " + passClockText(pass.rise.t)),
+        std::make_pair(&pass.highest, passClockText(pass.highest.t) + " " + passDegreesText(pass.highest.elevation)),
+        std::make_pair(&pass.set, "没 " + passClockText(pass.set.t))};
     p.setPen(Qt::black);
     for (const auto& [point, text] : marks) {
       const ChartPoint c = chartPoint(point->azimuth, point->elevation, cx, cy, radius);
@@ -365,7 +363,7 @@ void frmPasses::paintChart(QPainter& p, const QRectF& square, const Row* row) co
       p.drawText(QPointF(x, y), label);
     }
     p.drawText(QRectF(square.left() + 4, square.top() + 2, side, h + 4), Qt::AlignLeft,
-               qs(nameOf(sets_[row->set]) + "  " + jstText(pass.rise.t).substr(0, 10)));
+               qs(names_[row->set] + "  " + jstText(pass.rise.t).substr(0, 10)));
   }
   p.restore();
 }
@@ -423,8 +421,8 @@ std::string frmPasses::savePdf(const std::string& path) const {
       y += lineHeight;
     };
     std::vector<QString> header;
-    header.reserve(kHeaders.size());
-    for (const char* h : kHeaders) header.push_back(u8(h));
+    header.reserve(ColumnCount);
+    for (const std::string& h : passHeaders()) header.push_back(qs(h));
     line(header, true);
     for (int r = 0; r < grdPasses->rowCount() && y < page.height() - lineHeight; ++r) {
       std::vector<QString> cells;

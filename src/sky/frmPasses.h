@@ -1,5 +1,6 @@
 #pragma once
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -10,12 +11,15 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/Dialogs.h"
 #include "sky/passes.h"
+#include "sky/passtexts.h"
+#include "state/SimState.h"
 
 namespace q7 {
 
@@ -29,12 +33,18 @@ class PassesHost {
   virtual SkyTime passesNow() const = 0;
   /// Opens the observer window; true when a new observer was stored.
   virtual bool chooseObserver() = 0;
+  /// The student's satellite while a flight is open: the flight's state and
+  /// its moment (the launch's + the time flown); false without a flight.
+  virtual bool ownFlight(SimState& s, SkyTime& moment) = 0;
+  /// The standard set the program wrote for the flight's present stage;
+  /// none when it wrote none.
+  virtual std::optional<MeanElements> ownStandardSet() = 0;
 
  protected:
   ~PassesHost() = default;
 };
 
-/// 「見える時刻」: when the shown satellites pass over the observer in the
+/// 「見える時刻」: when the shown satellites, or the student's own, pass over the observer in the
 /// next days (rise, highest point and set in Japan Standard Time, the
 /// directions, the highest elevation, whether the eye can see it), and the
 /// selected pass on a sky chart that can be saved as a one-page PDF to take
@@ -46,7 +56,15 @@ class frmPasses : public QWidget {
   explicit frmPasses(PassesHost& host, QWidget* parent = nullptr);
   ~frmPasses() override;
 
-  /// Starts the search for the shown satellites from now.
+  /// What the search is for: the real satellites shown, or while a flight
+  /// is open the student's own satellite, flown as the program flies it or
+  /// by SGP4 from its standard set.
+  enum Subject { ShownSatellites, OwnFlight, OwnStandardSet };
+  /// Offers the student's satellite while a flight is open (the choice
+  /// falls back to the shown satellites when the flight ends).
+  void syncSubjects();
+  /// Starts the search for the chosen satellites: the shown ones from now,
+  /// the student's from the flight's moment.
   void find();
   /// True while a search runs.
   bool searching() const { return worker_.joinable(); }
@@ -60,11 +78,15 @@ class frmPasses : public QWidget {
   /// failure's message, "" when written.
   std::string savePdf(const std::string& path) const;
 
-  enum Column { ColName, ColRise, ColRiseDir, ColTop, ColTopElevation, ColTopDir, ColSet, ColSetDir, ColSeen,
-                ColumnCount };
+
+  /// The list's columns: the core's pass row.
+  enum Column { ColName = kPassName, ColRise = kPassRise, ColRiseDir = kPassRiseDir, ColTop = kPassTop,
+                ColTopElevation = kPassTopElevation, ColTopDir = kPassTopDir, ColSet = kPassSet,
+                ColSetDir = kPassSetDir, ColSeen = kPassSeen, ColumnCount = kPassColumns };
 
   QLabel* lblObserver;
   QPushButton* cmdObserver;
+  QComboBox* cboSatellite;
   QSpinBox* spnDays;
   QSpinBox* spnMinElevation;
   QCheckBox* chkVisibleOnly;
@@ -93,12 +115,16 @@ class frmPasses : public QWidget {
   void cmdSavePdf_Click();
   /// The chart of one pass drawn in a square.
   void paintChart(class QPainter& p, const QRectF& square, const Row* row) const;
-  std::vector<std::string> rowTexts(const Row& r) const;
+  PassTarget targetOf(size_t index) const;
 
   PassesHost& host_;
   Observer observer_;
   SkyTime from_;
+  Subject subject_ = ShownSatellites;
   std::vector<MeanElements> sets_;
+  std::vector<std::string> names_;
+  /// The flown path's target when the subject is the flight.
+  PassTarget flown_;
   std::vector<PassList> found_;
   std::vector<Row> rows_;
   std::thread worker_;

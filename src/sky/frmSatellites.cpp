@@ -10,6 +10,7 @@
 
 #include "platform/TextFile.h"
 #include "platform/qt/DesignControls.h"
+#include "sky/passtexts.h"
 
 namespace q7 {
 
@@ -74,8 +75,7 @@ OverlayLayer frmSatellites::layerOf(const Sky& sky, const std::vector<SkyMarks>&
     }
     if (!m.marker) continue;
     const MeanElements& set = sky.satellites()[m.satellite].set;
-    out.marks.push_back({QPointF(m.at.x, m.at.y), c,
-                         qs(set.name.empty() ? std::to_string(set.catalogNumber) : set.name)});
+    out.marks.push_back({QPointF(m.at.x, m.at.y), c, qs(satelliteName(set)), !m.sunlit});
   }
   return out;
 }

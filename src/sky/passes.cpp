@@ -522,4 +522,31 @@ std::string isoUtcText(SkyTime t) { return stamp(t, 0, "%04d-%02d-%02dT%02d:%02d
 
 std::string jstText(SkyTime t) { return stamp(t, 9, "%04d-%02d-%02d %02d:%02d:%02d"); }
 
+DayNight dayNight(SkyTime t) {
+  const std::array<double, 3> sun = sunPosition(t);
+  DayNight out;
+  out.sunLat = std::atan2(sun[2], std::hypot(sun[0], sun[1])) / kDeg;
+  out.sunLon = std::atan2(sun[1], sun[0]) / kDeg;
+  out.southDark = out.sunLat >= 0;
+  // The Sun on the horizon: sin φ sin δ + cos φ cos δ cos(λ − λs) = 0. At an
+  // equinox the tangent of δ vanishes and the line runs up the two
+  // meridians 90° from the Sun, from pole to pole.
+  const double tanDec = std::tan((out.southDark ? std::max(out.sunLat, 1e-9) : out.sunLat) * kDeg);
+  std::vector<double> lons;
+  for (int lon = -180; lon <= 180; ++lon) lons.push_back(lon);
+  for (double side : {-90.0, 90.0}) {
+    double lon = out.sunLon + side;
+    if (lon > 180) lon -= 360;
+    if (lon < -180) lon += 360;
+    lons.push_back(lon);
+  }
+  std::sort(lons.begin(), lons.end());
+  out.boundary.reserve(lons.size());
+  for (double lon : lons) {
+    const double c = std::cos((lon - out.sunLon) * kDeg);
+    out.boundary.push_back({std::atan(-c / tanDec) / kDeg, lon});
+  }
+  return out;
+}
+
 }  // namespace q7

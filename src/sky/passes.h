@@ -45,6 +45,21 @@ LookAngles lookAngles(const Observer& o, const std::array<double, 3>& earthFixed
 /// light time are left out (20″, far below what a pass needs).
 std::array<double, 3> sunPosition(SkyTime t);
 
+/// The Sun over the world map at a moment: the point with the Sun overhead
+/// and the day/night boundary, where the Sun's centre stands on the horizon
+/// of a spherical Earth (geocentric latitudes: the map's own).
+struct DayNight {
+  double sunLat = 0;  ///< deg, the sub-solar point
+  double sunLon = 0;  ///< deg, −180..180
+  /// The boundary as (latitude, longitude) in deg, longitudes rising from
+  /// −180 to 180: every whole degree and the two meridians 90° from the Sun,
+  /// where it crosses the equator.
+  std::vector<std::array<double, 2>> boundary;
+  /// The night side holds the south pole (the Sun north of the equator).
+  bool southDark = true;
+};
+DayNight dayNight(SkyTime t);
+
 /// The Sun's elevation seen by the observer (deg).
 double sunElevation(const Observer& o, SkyTime t);
 

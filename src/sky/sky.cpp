@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "sky/passes.h"
 #include "state/helpers.h"
 #include "trace/orbit.h"
 
@@ -187,6 +188,8 @@ bool Sky::trackOn(size_t index, double minutes) {
 void Sky::placeAt(SkyTime t) {
   moment_ = t;
   const double gmst = gmstDegrees(t) * kDeg;
+  std::array<double, 3> sun{};
+  bool haveSun = false;
   for (size_t i = 0; i < sats_.size(); ++i) {
     Satellite& sat = sats_[i];
     sat.placed = false;
@@ -199,7 +202,12 @@ void Sky::placeAt(SkyTime t) {
       tracks_[i] = Track{};
       continue;
     }
-    geodeticOf(earthFixed(sat.teme, gmst), sat.lat, sat.lon, sat.height);
+    const std::array<double, 3> ground = earthFixed(sat.teme, gmst);
+    geodeticOf(ground, sat.lat, sat.lon, sat.height);
+    // The Sun worked out once a moment, for the first satellite placed.
+    if (!haveSun) sun = sunPosition(t);
+    haveSun = true;
+    sat.sunlit = sunlit(ground, sun);
     sat.placed = true;
     const Track& track = tracks_[i];
     if (track.points.empty() || minutes < track.start || minutes > track.start + sat.periodMinutes) {
@@ -340,6 +348,7 @@ SkyDrawing Sky::drawing(const SimState& s, double startGmstDeg) {
     SkyMarks map;
     map.satellite = i;
     map.marker = true;
+    map.sunlit = sat.sunlit;
     const MapPoint m = mapPosition(s, sat.lat, sat.lon);
     map.at = {m.x, m.y};
     map.lines.emplace_back();
@@ -353,6 +362,7 @@ SkyDrawing Sky::drawing(const SimState& s, double startGmstDeg) {
     view.satellite = i;
     const ViewPlace v = frame.place(sat.teme);
     view.marker = !v.behind;
+    view.sunlit = sat.sunlit;
     view.at = v.at;
     view.lines.emplace_back();
     view.lines.back().reserve(end - first + 1);

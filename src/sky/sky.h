@@ -23,6 +23,7 @@ struct SkyPixel {
 struct SkyMarks {
   size_t satellite = 0;  ///< index in the sky
   bool marker = false;   ///< the satellite itself is in sight
+  bool sunlit = true;    ///< out of the Earth's shadow: drawn full, else faint
   SkyPixel at;           ///< where its marker and name go
   std::vector<std::vector<SkyPixel>> lines;  ///< its track or orbit, in pieces
 };
@@ -59,6 +60,7 @@ class Sky {
     double lat = 0, lon = 0;     ///< geodetic, deg
     double height = 0;           ///< km above the ellipsoid
     std::array<double, 3> teme{};  ///< position, km, TEME of the moment
+    bool sunlit = true;          ///< out of the Earth's shadow at the moment
   };
 
   /// Replaces the satellites by the sets of a file read; its faults are kept

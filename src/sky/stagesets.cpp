@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
+#include "sky/elementsets.h"
 
 namespace q7 {
 
@@ -67,6 +68,19 @@ StageSetsOutcome writeStageSets(const SimState& s, const StageSetsRequest& r) {
   // One XML text; writeLines ends it with CR LF, as every file the program writes.
   if (!r.ommFile.empty()) out.ommWritten = write(r.ommFile, {ommXml(e, id)});
   return out;
+}
+
+std::optional<MeanElements> writtenStageSet(const std::string& folder, int stage, SkyTime launch, SkyTime now) {
+  for (const std::string& name : {ommFileName(stage), standardTleFileName(stage)}) {
+    ElementSetFile file;
+    if (readElementSetFile(folder.empty() ? name : folder + "/" + name, file) != FileError::None) continue;
+    for (const MeanElements& m : file.sets) {
+      const SkyTime epoch{m.epochJd, m.epochJdFraction};
+      // A second either side: the files carry the epoch to the millisecond or so.
+      if (secondsBetween(launch, epoch) >= -1 && secondsBetween(epoch, now) >= -1) return m;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace q7

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "sky/sgp4.h"
 #include "sky/standard.h"
 #include "state/SimState.h"
 
@@ -57,5 +58,12 @@ SatelliteId stageSatelliteId(int stage, std::string& notice);
 /// two-line set cannot carry (beyond 1957..2056) gets the OMM only; else
 /// both files that were asked for, under the stage's name and number.
 StageSetsOutcome writeStageSets(const SimState& s, const StageSetsRequest& request);
+
+/// The standard set the program wrote for a stage into `folder` ("" for
+/// the working directory), read back as a tracker reads it: the OMM (it
+/// keeps the whole name), else the two-line set. None when neither holds a
+/// set whose epoch lies between the launch and now (an older launch's file,
+/// or none written for this orbit).
+std::optional<MeanElements> writtenStageSet(const std::string& folder, int stage, SkyTime launch, SkyTime now);
 
 }  // namespace q7

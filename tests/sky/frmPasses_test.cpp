@@ -16,6 +16,8 @@
 #include "platform/NumberText.h"
 #include "platform/Settings.h"
 #include "sky/frmObserver.h"
+#include "sky/flightpasses.h"
+#include "support/FlightRig.h"
 #include "support/RecordingDialogs.h"
 
 namespace q7 {
@@ -27,8 +29,17 @@ class Host : public PassesHost {
   std::vector<MeanElements> shownSets() override { return sets; }
   SkyTime passesNow() const override { return now; }
   bool chooseObserver() override { return false; }
+  bool ownFlight(SimState& s, SkyTime& moment) override {
+    if (flight == nullptr) return false;
+    s = flight->s;
+    moment = flight->flight.moment();
+    return true;
+  }
+  std::optional<MeanElements> ownStandardSet() override { return ownSet; }
   test::RecordingDialogs d;
   std::vector<MeanElements> sets;
+  test::FlightRig* flight = nullptr;  ///< the student's flight, none when null
+  std::optional<MeanElements> ownSet;
   SkyTime now{2461389.5, 0};  // 2026-12-15 00:00 UTC
 };
 
@@ -160,6 +171,54 @@ TEST_F(PassesWindow, AGeostationarySatelliteIsNamedAsNeverSetting) {
   EXPECT_EQ(w.grdPasses->rowCount(), 0);
   ASSERT_GE(w.lstNotes->count(), 1);
   EXPECT_NE(w.lstNotes->item(0)->text().toStdString().find("出たり沈んだりしません"), std::string::npos);
+}
+
+TEST_F(PassesWindow, TheStudentsSatelliteIsOfferedWhileItFliesAndListedFromTheFlightsMoment) {
+  Host host;
+  host.sets = {issLike()};
+  ASSERT_EQ(storeObserver({35.69, 139.69, 0.04}), "");
+  frmPasses w(host);
+  EXPECT_EQ(w.cboSatellite->count(), 1);
+  // A launch from Tanegashima to the east, flown a while.
+  test::FlightRig rig;
+  ASSERT_FALSE(rig.launch(30.4, 130.97, 400, 7.67, 0, 0).collided);
+  for (int k = 0; k < 50; ++k) ASSERT_TRUE(rig.tick());
+  host.flight = &rig;
+  w.syncSubjects();
+  ASSERT_EQ(w.cboSatellite->count(), 3);
+
+  // As the program flies it: the core's passes of the flown path.
+  w.cboSatellite->setCurrentIndex(w.cboSatellite->findData(frmPasses::OwnFlight));
+  w.spnDays->setValue(2);
+  w.find();
+  w.finishSearch();
+  const auto path = std::make_shared<const FlownPath>(flyAhead(rig.s, rig.flight.moment(), 2));
+  const PassList flown = findPasses(passTargetOf(path), Observer{35.69, 139.69, 0.04}, path->from, 2, 10);
+  ASSERT_FALSE(flown.passes.empty());
+  ASSERT_EQ(w.grdPasses->rowCount(), static_cast<int>(flown.passes.size()));
+  EXPECT_EQ(w.grdPasses->item(0, frmPasses::ColName)->text().toStdString(), "自分の衛星");
+  EXPECT_EQ(w.grdPasses->item(0, frmPasses::ColRise)->text().toStdString(),
+            jstText(flown.passes.front().rise.t).substr(5, 11));
+
+  // By its standard set: none written yet is said; a set is searched from the flight's moment.
+  w.cboSatellite->setCurrentIndex(w.cboSatellite->findData(frmPasses::OwnStandardSet));
+  w.find();
+  EXPECT_FALSE(w.searching());
+  ASSERT_EQ(host.d.messages.size(), 1u);
+  EXPECT_NE(host.d.messages[0].text.find("標準の軌道要素がありません"), std::string::npos);
+  MeanElements own = issLike();
+  own.name = "MY SAT";
+  host.ownSet = own;
+  w.find();
+  w.finishSearch();
+  const PassList bySet = findPasses(passTargetOf(own), Observer{35.69, 139.69, 0.04}, rig.flight.moment(), 2, 10);
+  ASSERT_EQ(w.grdPasses->rowCount(), static_cast<int>(bySet.passes.size()));
+  EXPECT_EQ(w.grdPasses->item(0, frmPasses::ColName)->text().toStdString(), "MY SAT");
+
+  // The flight ends: only the shown satellites are offered.
+  host.flight = nullptr;
+  w.syncSubjects();
+  EXPECT_EQ(w.cboSatellite->count(), 1);
 }
 
 TEST_F(PassesWindow, TheObserverWindowTakesAPlaceOrTypedDegreesAndRefusesBadOnes) {

@@ -19,6 +19,7 @@ import io
 import os
 import subprocess
 import sys
+import time
 
 import numpy as np
 
@@ -121,10 +122,15 @@ def main():
     matched = 0
     confirmed = 0
     worst = {"time": 0.0, "el": 0.0, "az": 0.0}
+    # The same search timed on both sides, for the ratio printed at the end
+    # (wall clock, this machine; q7orbit's includes starting the process).
+    ours_seconds = theirs_seconds = 0.0
     for lat, lon, h in OBSERVERS:
+        started = time.perf_counter()
         run = subprocess.run([Q7ORBIT, "--passes", path, "--observer", f"{lat}:{lon}:{h}", "--from",
                               START.strftime("%Y-%m-%dT%H:%M:%SZ"), "--days", str(DAYS), "--csv"],
                              capture_output=True, text=True, check=False)
+        ours_seconds += time.perf_counter() - started
         if run.returncode != 0:
             failures.append(f"q7orbit exited {run.returncode}: {run.stderr}")
             continue
@@ -138,7 +144,9 @@ def main():
 
         for k, sat in enumerate(sats):
             number = 90001 + k
+            started = time.perf_counter()
             times, events = sat.find_events(topos, t0, t1, altitude_degrees=MIN_EL)
+            theirs_seconds += time.perf_counter() - started
             theirs = []
             current = None
             times = refined(sat, topos, ts, times, events)
@@ -210,6 +218,9 @@ def main():
     if matched < 100:
         failures.append(f"only {matched} passes compared")
         print(failures[-1], file=sys.stderr)
+    print(f"passes: {len(SETS)} sets x {len(OBSERVERS)} observers x {DAYS} days: q7orbit --passes "
+          f"{ours_seconds:.2f} s, skyfield find_events {theirs_seconds:.2f} s "
+          f"(ratio {theirs_seconds / max(ours_seconds, 1e-9):.1f})")
     print(f"passes: {len(failures)} failed")
     return 1 if failures else 0
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "sky/passtexts.h"
 #include "sky/sky.h"
 
 namespace q7 {
@@ -284,6 +285,106 @@ TEST(SkyChart, APassRunsFromItsRiseToItsSetThroughItsPeak) {
   double nearest = 1e9;
   for (const ChartPoint& p : path) nearest = std::min(nearest, std::fabs(p.x - 200));
   EXPECT_LT(nearest, 100 * 0.7 / 90);  // within a step of the zenith
+}
+
+}  // namespace
+}  // namespace q7
+
+namespace q7 {
+namespace {
+
+/// Julian date as the pair SkyTime keeps: whole days + .5 and the rest.
+SkyTime jdOf(double m) { return jd(std::floor(m - 0.5) + 0.5, m - (std::floor(m - 0.5) + 0.5)); }
+
+TEST(DayNight, TheSunsSubPointAndTheBoundaryAtTheSolsticeAndTheEquinox) {
+  // 2026-06-21 08:24 UTC, the June solstice (USNO): the Sun overhead at the
+  // tropic, 23.44° north; 2026-03-20 14:46 UTC, the March equinox: over
+  // the equator. The sub-solar longitude is the almanac's right ascension
+  // less its sidereal angle (the same page's formulae, as above).
+  struct Case {
+    double jdUtc;
+    double lat;
+  } cases[] = {{2461212.85, 23.44}, {2461119.5 + (14 * 60 + 46) / 1440.0, 0.0}};
+  for (const Case& c : cases) {
+    const DayNight d = dayNight(jdOf(c.jdUtc));
+    EXPECT_NEAR(d.sunLat, c.lat, 0.01) << c.jdUtc;
+    const double n = c.jdUtc - 2451545.0;
+    const double L = 280.460 + 0.9856474 * n;
+    const double g = (357.528 + 0.9856003 * n) * kDeg;
+    const double lambda = (L + 1.915 * std::sin(g) + 0.020 * std::sin(2 * g)) * kDeg;
+    const double eps = (23.439 - 0.0000004 * n) * kDeg;
+    const double ra = std::atan2(std::cos(eps) * std::sin(lambda), std::cos(lambda)) / kDeg;
+    const double lon = std::remainder(ra - (18.697374558 + 24.06570982441908 * n) * 15, 360);
+    EXPECT_NEAR(std::remainder(d.sunLon - lon, 360), 0, 0.03) << c.jdUtc;
+    if (c.lat > 0) EXPECT_TRUE(d.southDark);
+
+    // Every point of the boundary is a quarter circle from the sub-solar point,
+    // longitudes rising from −180 to 180, crossing the equator 90° either side.
+    ASSERT_GE(d.boundary.size(), 361u);
+    EXPECT_EQ(d.boundary.front()[1], -180);
+    EXPECT_EQ(d.boundary.back()[1], 180);
+    double highest = -90, lowest = 90;
+    for (size_t k = 0; k < d.boundary.size(); ++k) {
+      const double la = d.boundary[k][0] * kDeg, lo = d.boundary[k][1] * kDeg;
+      const double cosAngle = std::sin(la) * std::sin(d.sunLat * kDeg) +
+                              std::cos(la) * std::cos(d.sunLat * kDeg) * std::cos(lo - d.sunLon * kDeg);
+      EXPECT_NEAR(cosAngle, 0, 1e-9) << k;
+      if (k > 0) EXPECT_GE(d.boundary[k][1], d.boundary[k - 1][1]);
+      highest = std::max(highest, d.boundary[k][0]);
+      lowest = std::min(lowest, d.boundary[k][0]);
+    }
+    if (c.lat == 0) {
+      // At the equinox the boundary runs up two meridians from pole to pole.
+      EXPECT_GT(highest, 89.5);
+      EXPECT_LT(lowest, -89.5);
+    } else {
+      // At the solstice it touches the polar circles, 90° − 23.44° from the poles.
+      EXPECT_NEAR(highest, 66.56, 0.02);
+      EXPECT_NEAR(lowest, -66.56, 0.02);
+    }
+  }
+}
+
+TEST(PassTexts, ARowAndTheNotesAsTheWindowAndQ7orbitShowThem) {
+  // 2027-01-05 (JD 2461410.5 at 0h UTC); Japan is nine hours ahead.
+  const auto utc = [](int h, int m, int s) { return SkyTime{2461410.5, (h * 3600 + m * 60 + s) / 86400.0}; };
+  Pass p;
+  p.rise = {utc(10, 42, 17), 300, 10};
+  p.highest = {utc(10, 45, 50), 337.5, 45.4};
+  p.set = {utc(10, 49, 3), 45, 10};
+  p.visible = true;
+  p.visibleFrom = utc(10, 43, 0);
+  p.visibleTo = utc(10, 46, 59);
+  const PassRow seen = {"ISS", "01-05 19:42", "西北西", "19:45", "45°", "北北西", "19:49", "北東", "見える 19:43～19:46"};
+  EXPECT_EQ(passRowTexts("ISS", p), seen);
+  p.visible = false;
+  p.riseAtStart = true;
+  p.setAtEnd = true;
+  const PassRow unseen = {"ISS", "01-05 19:42（出ている）", "西北西", "19:45", "45°", "北北西", "19:49（まだ）", "北東",
+                          "見えない"};
+  EXPECT_EQ(passRowTexts("ISS", p), unseen);
+
+  struct Case {
+    double age;
+    PassOutcome outcome;
+    const char* model;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {14.0, PassOutcome::kPasses, "SGP4", {}},
+      {15.04, PassOutcome::kPasses, "SGP4",
+       {"X: 元期から 15.0 日たった軌道要素です（古い）。時刻が数分ずれることがあります。"}},
+      {1, PassOutcome::kAlwaysUp, "SGP4", {"X: ずっと最低仰角より上にあり、出たり沈んだりしません（静止衛星など）。"}},
+      {1, PassOutcome::kNeverUp, "SGP4", {"X: この間は最低仰角より上に来ません。"}},
+      {20, PassOutcome::kCannotFly, "SGP4",
+       {"X: 元期から 20.0 日たった軌道要素です（古い）。時刻が数分ずれることがあります。", "X: SGP4 で計算できません。"}},
+      {std::nan(""), PassOutcome::kCannotFly, "", {"X: この間の位置がありません（飛行が終わっています）。"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(passNotes("X", c.age, c.outcome, c.model), c.notes) << c.age;
+  MeanElements unnamed;
+  unnamed.catalogNumber = 99991;
+  EXPECT_EQ(satelliteName(unnamed), "99991");
+  unnamed.name = "Q7 SAT #1";
+  EXPECT_EQ(satelliteName(unnamed), "Q7 SAT #1");
 }
 
 }  // namespace

@@ -245,7 +245,34 @@ const PictureBox::Label& PictureBox::label(const QString& text, const QFont& fon
   return *it;
 }
 
+void PictureBox::setDayNight(DayNightLayer layer) {
+  if (layer.empty() && dayNight_.empty()) return;
+  dayNight_ = std::move(layer);
+  pacer_.request();
+}
+
 void PictureBox::paintOverlays(QPainter& p) const {
+  if (!dayNight_.empty()) {
+    // The night a light veil the map shows through, its edge a thin line,
+    // the Sun a small disc: beneath the satellites and the flight's marks.
+    const QColor kNight(0, 0, 60, 60);
+    const QColor kBoundary(40, 40, 110);
+    const QColor kSunFill(255, 200, 0);
+    const QColor kSunEdge(200, 90, 0);
+    constexpr double kSunRadius = 4.5;
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kNight);
+    p.drawPolygon(dayNight_.night);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kBoundary, 1));
+    p.drawPolyline(dayNight_.boundary);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(kSunEdge, 1.5));
+    p.setBrush(kSunFill);
+    p.drawEllipse(dayNight_.sun, kSunRadius, kSunRadius);
+    p.restore();
+  }
   if (!layer_.empty()) {
     p.save();
     // Tracks as plain one-pixel dashes: smoothed dashes cost several times
@@ -266,6 +293,8 @@ void PictureBox::paintOverlays(QPainter& p) const {
       const double r = 4;
       const QPointF diamond[4] = {m.at + QPointF(0, -r), m.at + QPointF(r, 0), m.at + QPointF(0, r),
                                   m.at + QPointF(-r, 0)};
+      // In the Earth's shadow the marker and its name fade.
+      p.setOpacity(m.dim ? 0.35 : 1.0);
       p.setPen(QPen(Qt::black, 1));
       p.setBrush(m.color);
       p.drawPolygon(diamond, 4);

@@ -96,10 +96,20 @@ struct OverlayLayer {
     QPointF at;
     QColor color;
     QString label;  ///< "" draws no name
+    bool dim = false;  ///< drawn faint: a satellite in the Earth's shadow
   };
   std::vector<Path> paths;
   std::vector<Mark> marks;
   bool empty() const { return paths.empty() && marks.empty(); }
+};
+
+/// Day and night laid over a map beneath every other mark: the night side
+/// shaded, the boundary between them and the point with the Sun overhead.
+struct DayNightLayer {
+  QPolygonF night;
+  QPolygonF boundary;
+  QPointF sun;
+  bool empty() const { return boundary.isEmpty(); }
 };
 
 /// A drawing surface: a persistent canvas of a fixed inner size in logical
@@ -140,6 +150,9 @@ class PictureBox : public QWidget {
   /// The marks laid over the canvas beneath the shapes (none: an empty layer).
   void setLayer(OverlayLayer layer);
   const OverlayLayer& layer() const { return layer_; }
+  /// Day and night beneath the marks (none: an empty layer).
+  void setDayNight(DayNightLayer layer);
+  const DayNightLayer& dayNight() const { return dayNight_; }
 
   /// Called by shapes and lines when they change.
   void overlayChanged() { pacer_.request(); }
@@ -165,6 +178,7 @@ class PictureBox : public QWidget {
 
   PaintPacer pacer_{*this};
   OverlayLayer layer_;
+  DayNightLayer dayNight_;
   mutable QHash<QString, Label> labels_;
   QImage canvas_;
   QImage back_;
