@@ -4,6 +4,7 @@
 
 #include "elements/EarthTurn.h"
 #include "elements/elements.h"
+#include "elements/flattening.h"
 #include "platform/NumberText.h"
 
 namespace q7 {
@@ -66,6 +67,7 @@ void startLeg(SimState& s) {
   s.plane_x = s.start_radius;
   s.plane_y = 0;
   s.sat_radius = s.start_radius;
+  startDrift(s);
 }
 
 }  // namespace q7

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "elements/flattening.h"
 #include "elements/launch.h"
 #include "sky/sgp4.h"
 #include "sky/standard.h"
@@ -208,6 +209,18 @@ State tilted(const State& x, double deg) {
   return out;
 }
 
+/// The flight's position in TEME from its state in the leg's plane (the
+/// plane's axes `p` to the start point and `q` along the flight, at the
+/// leg's start): with the Earth's flattening the ellipse has turned in the
+/// plane and the plane about the Earth's axis since.
+Vec flownPoint(const SimState& f, const Vec& p, const Vec& q) {
+  const auto [x, y] = turnedWithEllipse(f, f.plane_x, f.plane_y);
+  const Vec v = {x * p[0] + y * q[0], x * p[1] + y * q[1], x * p[2] + y * q[2]};
+  if (f.node_shift == 0) return v;
+  const double a = f.node_shift * kPi / 180;
+  return {v[0] * std::cos(a) - v[1] * std::sin(a), v[0] * std::sin(a) + v[1] * std::cos(a), v[2]};
+}
+
 }  // namespace
 
 std::array<double, 3> flightPosition(const SimState& s, double gmstDeg, double seconds) {
@@ -277,8 +290,7 @@ FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch) {
         break;
       }
       ticks.push_back(t);
-      flown.push_back({f.plane_x * p[0] + f.plane_y * q[0], f.plane_x * p[1] + f.plane_y * q[1],
-                       f.plane_x * p[2] + f.plane_y * q[2]});
+      flown.push_back(flownPoint(f, p, q));
     }
   }
   // About a hundred of the ticks to fit, up to a thousand to judge.

@@ -106,6 +106,17 @@ struct SimState {
   double stage2_azimuth = 0;      ///< deg
   double stage2_elevation = 0;    ///< deg
 
+  /// The Earth's flattening (J2): off, the Earth is a point mass and every
+  /// value below stays 0. On, the leg's plane turns about the Earth's axis
+  /// and its ellipse about the plane's normal at the first-order secular
+  /// rates of the leg's elements (trace/flattening.h).
+  bool flattening = false;
+  double node_rate = 0;       ///< deg/s, eastward turn of the leg's plane
+  double perigee_rate = 0;    ///< deg/s, turn of the ellipse in the direction of flight
+  double leg_start_time = 0;  ///< s, sim_time at the leg's start
+  double node_shift = 0;      ///< deg, the plane's turn since the leg's start
+  double perigee_shift = 0;   ///< deg, the ellipse's turn since the leg's start
+
   // Windows and lists.
   std::int16_t satview_open = 0;
   std::int16_t zoom_open = 0;

@@ -37,6 +37,11 @@ FlightSample sampleOf(const SimState& s, double lat, double lon, int stage) {
                                        : std::numeric_limits<double>::quiet_NaN();
   f.momentumReference = std::sqrt(s.gm * s.semi_latus);
   f.tickSeconds = s.interval_ms / 1000 * s.steps_per_tick;
+  if (s.flattening && s.eccentricity < 1) {
+    const auto wrap = [](double deg) { return deg - 360 * std::floor(deg / 360); };
+    f.node = wrap(s.node_lon + s.stage_earth_angle + s.node_shift);
+    f.perigee = wrap(s.perigee_arg - s.start_anomaly + s.perigee_shift);
+  }
   return f;
 }
 
@@ -89,7 +94,8 @@ void FlightHistory::add(const FlightSample& f) {
   if (stage != 0 && f.stage != stage && burns.size() < kMaxBurns) burns.push_back(f.time);
   stage = f.stage;
   const double values[SeriesCount] = {f.altitude, f.speed, f.kinetic, f.potential, f.total, f.energyReference,
-                                      f.momentum, f.momentumReference, energyDriftPpm(f), momentumDriftPpm(f)};
+                                      f.momentum, f.momentumReference, energyDriftPpm(f), momentumDriftPpm(f),
+                                      f.node, f.perigee};
   for (size_t i = 0; i < SeriesCount; ++i) series[i].add(f.time, values[i]);
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,11 @@ struct FlightSample {
   double energyReference = 0;    ///< −μ(1 − e²)/(2L) of the leg's conic (−μ/(2A) for an ellipse)
   double momentumReference = 0;  ///< √(μ·L) of the leg
   double tickSeconds = 0;        ///< simulated time of one tick, s (0: unknown)
+  /// With the Earth's flattening on and a closed orbit: the ascending node
+  /// in the non-rotating frame (deg east of the launch's meridian at the
+  /// launch, 0..360) and the argument of perigee (deg, 0..360); NaN otherwise.
+  double node = std::numeric_limits<double>::quiet_NaN();
+  double perigee = std::numeric_limits<double>::quiet_NaN();
 };
 
 /// The sample of the state after a tick; `lat` and `lon` are the tick's
@@ -69,7 +75,7 @@ class BoundedSeries {
 /// and the times of the stage burns.
 struct FlightHistory {
   enum Series { Altitude, Speed, Kinetic, Potential, Total, EnergyReference, Momentum, MomentumReference,
-                EnergyDrift, MomentumDrift, SeriesCount };
+                EnergyDrift, MomentumDrift, Node, Perigee, SeriesCount };
   std::array<BoundedSeries, SeriesCount> series;
   std::vector<double> burns;  ///< times of the further stages, s (at most kMaxBurns)
   static constexpr size_t kMaxBurns = 1000;

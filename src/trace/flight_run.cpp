@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "elements/flattening.h"
 #include "state/helpers.h"
 
 namespace q7 {
@@ -64,6 +65,7 @@ Flight::Step Flight::tick() {
     return step;
   }
   advanceClock(s_);
+  advanceDrift(s_);
   step.lat = s_.plane_y;
   step.lon = s_.plane_x;
   place(step.lat, step.lon, 12, s_.earth_angle);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "elements/flattening.h"
 #include "state/helpers.h"
 #include "trace/frames.h"
 
@@ -9,9 +10,15 @@ namespace q7 {
 
 namespace {
 
-/// Step 1: from the plane of the leg to the non-rotating frame.
+/// Step 1: from the plane of the leg to the non-rotating frame. With the
+/// Earth's flattening the ellipse has turned in its plane and the plane
+/// about the Earth's axis since the leg's start.
 Vec3 nonRotating(const SimState& s, double p, double q) {
-  return turn_y(turn_x(turn_z({p, 0, q}, s.launch_azimuth), -s.site_lat), s.site_lon);
+  if (s.node_shift == 0 && s.perigee_shift == 0) {
+    return turn_y(turn_x(turn_z({p, 0, q}, s.launch_azimuth), -s.site_lat), s.site_lon);
+  }
+  const auto [q1, p1] = turnedWithEllipse(s, q, p);
+  return turn_y(turn_x(turn_z({p1, 0, q1}, s.launch_azimuth), -s.site_lat), s.site_lon + s.node_shift);
 }
 
 }  // namespace
@@ -31,6 +38,11 @@ void turnToView2D(const SimState& s, double p, double q, double& p2, double& q2)
     const double b = s.plane_offset / 180 * s.pi;
     p2 = q * std::sin(b) + p * std::cos(b);
     q2 = q * std::cos(b) - p * std::sin(b);
+  }
+  if (s.perigee_shift != 0) {
+    const auto [q3, p3] = turnedWithEllipse(s, q2, p2);
+    p2 = p3;
+    q2 = q3;
   }
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "state/SimState.h"
+
+namespace q7 {
+
+/// The Earth's second zonal harmonic: how much its equatorial bulge adds to
+/// a point mass's gravity. EGM-96 / WGS-84 value, with the program's own
+/// Earth radius (earth_radius, 6378 km) and gravity (gm) as its scale. The
+/// SGP4 of the real sky keeps WGS-72's 1.082616e-3 and 6378.135 km: the
+/// rates differ by 4·10⁻⁵ of themselves, far below what a week shows.
+inline constexpr double kJ2 = 1.08262668e-3;
+
+/// First-order secular rates of an ellipse under J2, deg/s.
+struct SecularRates {
+  double node = 0;     ///< right ascension of the ascending node, eastward positive
+  double perigee = 0;  ///< argument of perigee, in the direction of flight
+};
+
+/// The rates of an ellipse of semi-major axis `a` (km), eccentricity `e`
+/// and inclination `inclination` (deg) about a body of gravity `gm`
+/// (km³/s²) and equatorial radius `radius` (km), with p = a(1 − e²) and the
+/// mean motion n = √(gm/a³):
+///   dΩ/dt = −(3/2) n J2 (R/p)² cos i
+///   dω/dt =  (3/4) n J2 (R/p)² (5 cos² i − 1)
+/// Zero for an open orbit.
+SecularRates secularRates(double gm, double radius, double a, double e, double inclination);
+
+/// At a leg's start: the leg's rates when the flattening is on (0 when
+/// off or for an open orbit), its start time, and no turn yet.
+void startDrift(SimState& s);
+
+/// After the clock advanced: the plane's and the ellipse's turn since the
+/// leg's start. Nothing changes while the rates are 0.
+void advanceDrift(SimState& s);
+
+/// A point of the leg's plane (x along the start radius, y downrange, km)
+/// carried with the ellipse as it has turned (perigee_shift): {x, y}.
+std::array<double, 2> turnedWithEllipse(const SimState& s, double x, double y);
+
+/// The texts the orbit window adds while the flattening is on:
+/// "昇交点 -5.00 °/日", "近地点 3.71 °/日"; empty when off.
+struct DriftTexts {
+  std::string node, perigee;
+};
+DriftTexts driftTexts(const SimState& s);
+
+}  // namespace q7
