@@ -21,8 +21,8 @@ constexpr double kA = 6378.137;
 constexpr double kF = 1 / 298.257223563;
 /// The Earth's turn against the stars (rad/s).
 constexpr double kEarthRate = 7.292115e-5;
-/// WGS-72's gravitational parameter, the one SGP4's mean motions are given in (km³/s²).
-constexpr double kMu = 398600.8;
+/// WGS-72's gravitational parameter, the one SGP4's mean motions are given in.
+constexpr double kMu = wgs72::kMu;
 /// One astronomical unit (km), ERFA's.
 constexpr double kAu = ERFA_DAU / 1000;
 

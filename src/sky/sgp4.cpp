@@ -11,12 +11,11 @@ constexpr double kTwoPi = 2 * kPi;
 constexpr double kDeg = kPi / 180;
 constexpr double kX2o3 = 2.0 / 3.0;
 
-// WGS-72, the gravity model the element sets are fitted with.
-constexpr double kMu = 398600.8;          // km³/s²
-constexpr double kRe = 6378.135;          // km, equatorial radius
-constexpr double kJ2 = 0.001082616;
-constexpr double kJ3 = -0.00000253881;
-constexpr double kJ4 = -0.00000165597;
+constexpr double kMu = wgs72::kMu;
+constexpr double kRe = wgs72::kEquatorialRadius;
+constexpr double kJ2 = wgs72::kJ2;
+constexpr double kJ3 = wgs72::kJ3;
+constexpr double kJ4 = wgs72::kJ4;
 constexpr double kJ3oJ2 = kJ3 / kJ2;
 const double kXke = 60.0 / std::sqrt(kRe * kRe * kRe / kMu);  // sqrt(mu) in earth radii^1.5 per minute
 

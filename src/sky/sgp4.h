@@ -25,6 +25,16 @@ struct MeanElements {
   double meanMotionDdot = 0;   ///< rev/day³, as published (unused by SGP4)
 };
 
+/// WGS-72, the gravity model element sets are fitted with and SGP4 reads
+/// them with.
+namespace wgs72 {
+inline constexpr double kMu = 398600.8;           ///< km³/s²
+inline constexpr double kEquatorialRadius = 6378.135;  ///< km
+inline constexpr double kJ2 = 0.001082616;
+inline constexpr double kJ3 = -0.00000253881;
+inline constexpr double kJ4 = -0.00000165597;
+}  // namespace wgs72
+
 /// What stops SGP4, numbered as the model numbers it.
 enum Sgp4Error : int {
   kSgp4Ok = 0,

@@ -14,8 +14,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
-/// WGS-72's gravitational parameter, the one SGP4's mean motions are given in (km³/s²).
-constexpr double kMu = 398600.8;
+/// WGS-72's gravitational parameter, the one SGP4's mean motions are given in.
+constexpr double kMu = wgs72::kMu;
 /// WGS-84 flattening.
 constexpr double kFlattening = 1 / 298.257223563;
 

@@ -15,8 +15,8 @@ namespace q7 {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kMu72 = 398600.8;  // km³/s², the gravity SGP4's sets are read with
-constexpr double kEarthRadius72 = 6378.135;  // km
+constexpr double kMu72 = wgs72::kMu;  // the gravity SGP4's sets are read with
+constexpr double kEarthRadius72 = wgs72::kEquatorialRadius;
 constexpr double kMaxPeriod = 2 * 86400;     // s
 constexpr double kOffSingularPlaneDeg = 0.01;  // the fit's start tilted off the westward equator
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "platform/Colors.h"
 #include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
 #include "trace/flight_run.h"
@@ -90,6 +91,28 @@ void frm3DZoom::reject() { close(); }
 void frm3DZoom::closeEvent(QCloseEvent* event) {
   event->accept();
   flight_.setZoomOpen(false);
+}
+
+void frm3DZoom::plot(const OrbitPlot& plot, double centre) {
+  if (plot.behind) {
+    sha3Z->setVisible(false);
+    linR->setVisible(false);
+    return;
+  }
+  if (!plot.zoom) return;
+  const QColor marker = QColor::fromRgb(colorOf(plot.markerColour));
+  sha3Z->centreOn(plot.xz, plot.yz);
+  sha3Z->setColors(marker, marker);
+  sha3Z->setVisible(true);
+  linR->setEnds(centre, centre, plot.xz, plot.yz);
+  linR->setColor(marker);
+  linR->setVisible(true);
+  if (plot.zoomDot) drawProjection(plot.dotX, plot.dotY);
+}
+
+void frm3DZoom::drawProjection(double x, double y) {
+  pic3DZoom->setFillColor(Qt::black);
+  pic3DZoom->circle(x, y, 2, Qt::black);
 }
 
 }  // namespace q7

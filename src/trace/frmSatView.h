@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/qt/PictureBox.h"
+#include "trace/orbit.h"
 
 namespace q7 {
 
@@ -41,6 +42,11 @@ class frm3DZoom : public QDialog {
  public:
   explicit frm3DZoom(Flight& flight, QWidget* parent = nullptr);
   void cmdClose_Click();
+  /// The satellite at one point of the path (hidden behind the Earth);
+  /// `centre` is the view's centre pixel, where the radius line starts.
+  void plot(const OrbitPlot& plot, double centre);
+  /// The satellite's projection on the globe: a black dot.
+  void drawProjection(double x, double y);
 
   PictureBox* pic3DZoom;
   Shape* sha3Z;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+#include "platform/Colors.h"
 #include "platform/NumberText.h"
 #include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
@@ -351,6 +352,94 @@ void frmTrace::placeViewNotes() {
                                    std::pair{arrowScale_, notes.scale}}) {
     label->setGeometry(box.x, box.y, box.width, box.height);
   }
+}
+
+void frmTrace::openFlight(const std::string& iv, const std::string& rv, int intervalMs) {
+  showValue(txtRV, rv);
+  showValue(txtIV, iv);
+  tmrTrace->setInterval(intervalMs);
+  resetOptions();
+  cmd3DZoom->setEnabled(false);
+  cmdStop->setEnabled(false);
+  cmdClose->setEnabled(true);
+  cmdQuit->setEnabled(true);
+}
+
+void frmTrace::showSpeeds(const std::string& iv, const std::string& rv) {
+  showValue(txtIV, iv);
+  showValue(txtRV, rv);
+}
+
+void frmTrace::showMapMarkers(bool ellipse) {
+  shaMap->setVisible(ellipse);
+  shaMap2->setVisible(ellipse);
+  shaMapR->setVisible(ellipse);
+}
+
+void frmTrace::showElements(const ElementTexts& e) {
+  showValue(txtE, e.txtE);
+  showValue(txtA, e.txtA);
+  showValue(txtB, e.txtB);
+  showValue(txtL, e.txtL);
+  showValue(txtQ, e.txtQ);
+  showValue(txtINC, e.txtINC);
+  showValue(txtLAN, e.txtLAN);
+  showValue(txtPER, e.txtPER);
+  showValue(txtPeriod, e.txtPeriod);
+  for (size_t i = 0; i < 3; ++i) showValue(txtP[i], e.txtP[i]);
+}
+
+void frmTrace::showRunning(const TraceTexts& texts) {
+  const auto qs = [](const std::string& s) { return QString::fromStdString(s); };
+  lblLatitude->setText(qs(texts.latitude));
+  lblLatitudeR->setText(qs(texts.latitude));
+  lblLongitude->setText(qs(texts.longitude));
+  lblLongitudeR->setText(qs(texts.longitude));
+  showValue(txtVelocity, texts.velocity);
+  showValue(txtAltitude, texts.altitude);
+  showValue(txtR, texts.radius);
+  showValue(txtAngle, texts.angle);
+  showValue(txtFPA, texts.fpa);
+  showValue(txtAZM, texts.azm);
+  showValue(txtTime, texts.time);
+  for (size_t i = 0; i < 3; ++i) showValue(txtT[i], texts.t[i]);
+}
+
+void frmTrace::plot(const OrbitPlot& plot, double centre) {
+  const QColor c = QColor::fromRgb(colorOf(plot.colour));
+  picMap->pset(plot.map.x, plot.map.y, c);
+  shaMap->centreOn(plot.map.x, plot.map.y);
+  if (plot.blueMarker) shaMap2->centreOn(plot.blue.x, plot.blue.y);
+  if (chkRange->isChecked()) shaMapR->centreOn(plot.map.x, plot.map.y);
+  if (plot.behind) {
+    sha3D->setVisible(false);
+    linR->setVisible(false);
+  } else {
+    const QColor marker = QColor::fromRgb(colorOf(plot.markerColour));
+    pic3D->pset(plot.x3, plot.y3, c);
+    sha3D->centreOn(plot.x3, plot.y3);
+    sha3D->setColors(marker, marker);
+    sha3D->setVisible(true);
+    linR->setEnds(centre, centre, plot.x3, plot.y3);
+    linR->setColor(marker);
+    linR->setVisible(true);
+  }
+  pic2D->pset(plot.x2, plot.y2, c);
+  sha2D->centreOn(plot.x2, plot.y2);
+}
+
+void frmTrace::pauseForBurn() {
+  cmdStop->setEnabled(false);
+  cmd3DZoom->setEnabled(false);
+  tmrTrace->stop();
+}
+
+void frmTrace::resumeRun() {
+  resetOptions();
+  cmdStop->setEnabled(true);
+  cmd3DZoom->setEnabled(true);
+  cmdStop->setFocus();  // a second Enter pauses; it never closes the flight
+  tmrTrace->start();
 }
 
 void frmTrace::showValue(QLineEdit* box, const std::string& text) {

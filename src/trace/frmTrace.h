@@ -17,6 +17,9 @@
 #include "platform/Dialogs.h"
 #include "trace/flight.h"
 #include "trace/flight_run.h"
+#include "trace/orbit.h"
+#include "trace/tick.h"
+#include "elements/elements.h"
 
 namespace q7 {
 
@@ -79,6 +82,26 @@ class frmTrace : public QDialog {
   /// double-click's length, `launcher` coming back to the front (the second
   /// click of a double-clicked OK lands on it, greyed) hands it back here.
   void takeKeyboardFrom(QWidget* launcher);
+
+  /// A flight opens: the launch's speeds, the timer's interval, the
+  /// fire-point options off; start, close and quit are the buttons to press.
+  void openFlight(const std::string& iv, const std::string& rv, int intervalMs);
+  /// The speeds after a burn (a burn without speed texts leaves them).
+  void showSpeeds(const std::string& iv, const std::string& rv);
+  /// The markers of the satellite on the map: shown for an ellipse only.
+  void showMapMarkers(bool ellipse);
+  /// The orbit's elements after a leg opened.
+  void showElements(const ElementTexts& e);
+  /// The running values of a tick, the sub-satellite point included.
+  void showRunning(const TraceTexts& texts);
+  /// One point of the path on the map, the 3D and the 2D view; `centre` is
+  /// the 3D view's centre pixel, where the radius line starts.
+  void plot(const OrbitPlot& plot, double centre);
+  /// The burn point is reached: the run waits for the further stage.
+  void pauseForBurn();
+  /// The run goes on after the further stage (fired or cancelled): the
+  /// options off, stop with the keyboard, the timer running.
+  void resumeRun();
 
   /// Shows a value in one of the value boxes, whole (a long value in a
   /// smaller font, and in the tooltip).

@@ -105,4 +105,14 @@ void orbit2(SimState& s, double& p, double& q) {
   XYZ2LATLON(P[0], P[1], P[2], p, q);
 }
 
+std::array<AxisLine, 3> viewAxes(const SimState& s) {
+  const double c = s.view3d_c;
+  const double rad = s.pi / 180;
+  const double vlon = -s.view_lon * rad;
+  const double vlat = s.view_lat * rad;
+  return {{{c, c, c + c * 0.5 * std::cos(vlon), c - c * 0.5 * std::sin(vlon) * std::sin(vlat), 0xFF00FF},
+           {c, c, c, c - c * 0.5 * std::cos(vlat), 0x008080},
+           {c, c, c + c * 0.5 * std::sin(vlon), c + c * 0.5 * std::cos(vlon) * std::sin(vlat), 0x008000}}};
+}
+
 }  // namespace q7

@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+
+#include "platform/Colors.h"
 #include "state/SimState.h"
 
 namespace q7 {
@@ -49,5 +52,15 @@ OrbitPlot orbit(SimState& s, double& p, double& q, int colour, double rho, bool 
 /// The same point in the non-rotating frame only: stores ahead_inertial_xyz
 /// and returns its latitude in p and longitude in q (deg).
 void orbit2(SimState& s, double& p, double& q);
+
+/// One of the three axes drawn from the 3D view's centre as a flight opens.
+struct AxisLine {
+  double x1, y1, x2, y2;  ///< pixels on pic3D
+  Rgb colour;
+};
+/// The axes of the non-rotating frame seen from the view point (view_lat,
+/// view_lon), each half the view's radius long: towards longitude 0
+/// (magenta), the north pole (teal) and longitude 90° east (green).
+std::array<AxisLine, 3> viewAxes(const SimState& s);
 
 }  // namespace q7

@@ -180,5 +180,33 @@ TEST_F(Orbit, Orbit2GivesTheNonRotatingPoint) {
   EXPECT_NEAR(s.ahead_inertial_xyz[2], 7000 * std::sin(10 * M_PI / 180), 1e-9);
 }
 
+TEST_F(Orbit, AxesOfTheViewFromItsCentre) {
+  // Worked by hand from the view's turn: half the radius (c = 100 → 50 px)
+  // from the centre; from (0, 0) the pole points straight up, longitude 0
+  // to the right and longitude 90° lies on the line of sight; from the pole
+  // at 90° E longitude 0 points down and 90° E to the left.
+  s.view3d_c = 100;
+  struct Case {
+    double lat, lon;
+    std::array<std::array<double, 2>, 3> ends;
+  };
+  for (const Case& k : {Case{0, 0, {{{150, 100}, {100, 50}, {100, 100}}}},
+                        Case{90, 90, {{{100, 150}, {100, 100}, {50, 100}}}}}) {
+    s.view_lat = k.lat;
+    s.view_lon = k.lon;
+    const std::array<AxisLine, 3> axes = viewAxes(s);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(axes[i].x1, 100);
+      EXPECT_EQ(axes[i].y1, 100);
+      EXPECT_NEAR(axes[i].x2, k.ends[i][0], 1e-12) << k.lat << " " << i;
+      EXPECT_NEAR(axes[i].y2, k.ends[i][1], 1e-12) << k.lat << " " << i;
+    }
+  }
+  const std::array<AxisLine, 3> axes = viewAxes(s);
+  EXPECT_EQ(axes[0].colour, 0xFF00FFu);
+  EXPECT_EQ(axes[1].colour, 0x008080u);
+  EXPECT_EQ(axes[2].colour, 0x008000u);
+}
+
 }  // namespace
 }  // namespace q7

@@ -6,7 +6,6 @@
 #include "elements/elements.h"
 #include "elements/stage2.h"
 #include "globe/globe.h"
-#include "platform/Colors.h"
 #include "platform/qt/PictureBox.h"
 #include "platform/qt/Unload.h"
 #include "state/SurfaceSizes.h"
@@ -18,7 +17,6 @@ namespace q7 {
 
 namespace {
 
-QColor qcolor(Rgb rgb) { return QColor::fromRgb(rgb); }
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
@@ -153,72 +151,16 @@ void FlightScreen::collided(std::initializer_list<Ending> steps) {
 
 void FlightScreen::drawPoint(const OrbitPlot& plot) {
   if (!trace_) return;
-  frmTrace& t = *trace_;
   lastPlot_ = plot;
-  const QColor c = qcolor(colorOf(plot.colour));
-  t.picMap->pset(plot.map.x, plot.map.y, c);
-  t.shaMap->centreOn(plot.map.x, plot.map.y);
-  if (plot.blueMarker) t.shaMap2->centreOn(plot.blue.x, plot.blue.y);
-  if (t.chkRange->isChecked()) t.shaMapR->centreOn(plot.map.x, plot.map.y);
-  frm3DZoom* z = state_.zoom_open == 1 ? zoom_.get() : nullptr;
-  if (plot.behind) {
-    t.sha3D->setVisible(false);
-    t.linR->setVisible(false);
-    if (z != nullptr) {
-      z->sha3Z->setVisible(false);
-      z->linR->setVisible(false);
-    }
-  } else {
-    const QColor marker = qcolor(colorOf(plot.markerColour));
-    t.pic3D->pset(plot.x3, plot.y3, c);
-    t.sha3D->centreOn(plot.x3, plot.y3);
-    t.sha3D->setColors(marker, marker);
-    t.sha3D->setVisible(true);
-    t.linR->setEnds(state_.view3d_c, state_.view3d_c, plot.x3, plot.y3);
-    t.linR->setColor(marker);
-    t.linR->setVisible(true);
-    if (z != nullptr && plot.zoom) {
-      z->sha3Z->centreOn(plot.xz, plot.yz);
-      z->sha3Z->setColors(marker, marker);
-      z->sha3Z->setVisible(true);
-      z->linR->setEnds(state_.zoom_c, state_.zoom_c, plot.xz, plot.yz);
-      z->linR->setColor(marker);
-      z->linR->setVisible(true);
-      if (plot.zoomDot) {
-        z->pic3DZoom->setFillColor(Qt::black);
-        z->pic3DZoom->circle(plot.dotX, plot.dotY, 2, Qt::black);
-      }
-    }
-  }
-  t.pic2D->pset(plot.x2, plot.y2, c);
-  t.sha2D->centreOn(plot.x2, plot.y2);
+  trace_->plot(plot, state_.view3d_c);
+  if (state_.zoom_open == 1 && zoom_) zoom_->plot(plot, state_.zoom_c);
 }
 
-void FlightScreen::showElements() {
-  frmTrace& t = traceWindow();
-  const ElementTexts e = elementTexts(state_);
-  t.showValue(t.txtE, e.txtE);
-  t.showValue(t.txtA, e.txtA);
-  t.showValue(t.txtB, e.txtB);
-  t.showValue(t.txtL, e.txtL);
-  t.showValue(t.txtQ, e.txtQ);
-  t.showValue(t.txtINC, e.txtINC);
-  t.showValue(t.txtLAN, e.txtLAN);
-  t.showValue(t.txtPER, e.txtPER);
-  t.showValue(t.txtPeriod, e.txtPeriod);
-  for (size_t i = 0; i < 3; ++i) t.showValue(t.txtP[i], e.txtP[i]);
-}
+void FlightScreen::showElements() { traceWindow().showElements(elementTexts(state_)); }
 
 void FlightScreen::open(const FirstStage& first, QWidget* launcher, bool tleChecked) {
   frmTrace& t = traceWindow();
-  t.showValue(t.txtRV, first.txtRV);
-  t.showValue(t.txtIV, first.txtIV);
-  t.tmrTrace->setInterval(static_cast<int>(state_.interval_ms));
-  t.resetOptions();
-  t.cmd3DZoom->setEnabled(false);
-  t.cmdStop->setEnabled(false);
-  t.cmdClose->setEnabled(true);
-  t.cmdQuit->setEnabled(true);
+  t.openFlight(first.txtIV, first.txtRV, static_cast<int>(state_.interval_ms));
   host_.placeTrace(t);
   t.show();
   // The keyboard starts on start, the one thing to do next, also when OK
@@ -227,24 +169,14 @@ void FlightScreen::open(const FirstStage& first, QWidget* launcher, bool tleChec
   t.picMap->clear();
 
   host_.drawGlobe(kSurface3D, state_.view_lat, state_.view_lon);
-  const double c = state_.view3d_c;
-  const double rad = state_.pi / 180;
-  const double vlon = -state_.view_lon * rad;
-  const double vlat = state_.view_lat * rad;
-  t.pic3D->line(c, c, c + c * 0.5 * std::cos(vlon), c - c * 0.5 * std::sin(vlon) * std::sin(vlat),
-                QColor(0xFF, 0x00, 0xFF));
-  t.pic3D->line(c, c, c, c - c * 0.5 * std::cos(vlat), QColor(0x00, 0x80, 0x80));
-  t.pic3D->line(c, c, c + c * 0.5 * std::sin(vlon), c + c * 0.5 * std::cos(vlon) * std::sin(vlat),
-                QColor(0x00, 0x80, 0x00));
+  for (const AxisLine& a : viewAxes(state_)) t.pic3D->line(a.x1, a.y1, a.x2, a.y2, QColor::fromRgb(a.colour));
 
   t.pic2D->clear();
   t.pic2D->setFillColor(QColor(0x00, 0x00, 0xFF));
   t.pic2D->circle(state_.view2d_cx, state_.view2d_cy, state_.earth_radius * state_.view2d_scale, Qt::black);
 
   const bool ellipse = state_.eccentricity < 1;
-  t.shaMap->setVisible(ellipse);
-  t.shaMap2->setVisible(ellipse);
-  t.shaMapR->setVisible(ellipse);
+  t.showMapMarkers(ellipse);
   if (flight_.openFirstLeg().collided) {
     collided({Ending::Trace});
     return;
@@ -334,35 +266,19 @@ void FlightScreen::showTick(double lat, double lon) {
     host_.drawGlobe(kSurfaceZoom, state_.view_lat, turnedViewLon);
     // The satellite's projection, drawn by the tick onto the globe before.
     if (lastPlot_.zoom && lastPlot_.zoomDot && !lastPlot_.behind) {
-      zoom_->pic3DZoom->setFillColor(Qt::black);
-      zoom_->pic3DZoom->circle(lastPlot_.dotX, lastPlot_.dotY, 2, Qt::black);
+      zoom_->drawProjection(lastPlot_.dotX, lastPlot_.dotY);
     }
   }
   if (state_.satview_open == 1) host_.drawGlobe(kSurfaceSatView, lat, lon);
   drawCoverage(lat, lon);
   t.showArrows(orbitArrows(state_), host_.arrowsShown());
 
-  const TraceTexts texts = traceTexts(state_, lat, lon);
-  t.lblLatitude->setText(qs(texts.latitude));
-  t.lblLatitudeR->setText(qs(texts.latitude));
-  t.lblLongitude->setText(qs(texts.longitude));
-  t.lblLongitudeR->setText(qs(texts.longitude));
-  t.showValue(t.txtVelocity, texts.velocity);
-  t.showValue(t.txtAltitude, texts.altitude);
-  t.showValue(t.txtR, texts.radius);
-  t.showValue(t.txtAngle, texts.angle);
-  t.showValue(t.txtFPA, texts.fpa);
-  t.showValue(t.txtAZM, texts.azm);
-  t.showValue(t.txtTime, texts.time);
-  for (size_t i = 0; i < 3; ++i) t.showValue(t.txtT[i], texts.t[i]);
+  t.showRunning(traceTexts(state_, lat, lon));
 }
 
 void FlightScreen::handOverToFurtherStage() {
-  frmTrace& t = *trace_;
   dialogs_.beep();
-  t.cmdStop->setEnabled(false);
-  t.cmd3DZoom->setEnabled(false);
-  t.tmrTrace->stop();
+  trace_->pauseForBurn();
   const Stage2Texts s2 = flight_.reachBurn();
   frmParameter2& w = parameter2Window();
   w.txtVelocityC->setText(qs(s2.velocityC));
@@ -384,25 +300,16 @@ void FlightScreen::furtherStageOK(bool bqChecked, bool tleChecked) {
   frmTrace& t = traceWindow();
   const Flight::FurtherLeg further = flight_.furtherStageOK(dialogs_, bqChecked);
   const FurtherStage& stage = further.texts;
-  if (stage.speedTexts) {
-    t.showValue(t.txtIV, stage.txtIV);
-    t.showValue(t.txtRV, stage.txtRV);
-  }
+  if (stage.speedTexts) t.showSpeeds(stage.txtIV, stage.txtRV);
   t.resetOptions();
   const bool ellipse = state_.eccentricity < 1;
-  t.shaMap->setVisible(ellipse);
-  t.shaMap2->setVisible(ellipse);
-  t.shaMapR->setVisible(ellipse);
+  t.showMapMarkers(ellipse);
   if (further.leg.collided) {
     collided({Ending::Trace, Ending::Zoom, Ending::SatView, Ending::FreeFirstStage, Ending::FurtherStage});
     return;
   }
   showElements();
-  t.resetOptions();
-  t.cmdStop->setEnabled(true);
-  t.cmd3DZoom->setEnabled(true);
-  t.cmdStop->setFocus();  // a second Enter pauses; it never closes the flight
-  t.tmrTrace->start();
+  t.resumeRun();
   t.shaMap->setVisible(true);
   t.shaMapR->setVisible(true);
   if (ellipse && tleChecked) host_.writeElementSet(2);
@@ -411,13 +318,7 @@ void FlightScreen::furtherStageOK(bool bqChecked, bool tleChecked) {
 
 void FlightScreen::furtherStageCancel() {
   flight_.cancelFurtherStage();
-  if (trace_) {
-    trace_->resetOptions();
-    trace_->cmdStop->setEnabled(true);
-    trace_->cmd3DZoom->setEnabled(true);
-    trace_->cmdStop->setFocus();
-    trace_->tmrTrace->start();
-  }
+  if (trace_) trace_->resumeRun();
   unload(parameter2_);
 }
 
