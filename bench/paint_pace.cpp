@@ -12,7 +12,9 @@
 //   q7paintpace pace [days]  the default flight at ×200 under the event loop:
 //                            CPU per timer event over its first 500 events
 //                            (10⁵ ticks) against 500 events after `days`
-//                            simulated days (default 100)
+//                            simulated days (default 100), and where it went:
+//                            each window's paints (how many, CPU per event)
+//                            and the rest (the ticks, the texts, the loop)
 //
 // With no argument it runs all three. CPU times are the process's own, so
 // that other work on the machine does not count.

@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -210,22 +211,57 @@ QString scaleKey(const AxisScale& a) {
 }  // namespace
 
 void frmGraph::historyChanged() {
-  if (newHistoryShows()) pacer_.request();
+  const auto& alt = history_.series[S::Altitude].buckets();
+  if (!shown_.valid || alt.empty() || history_.burns.size() != shown_.burns || columnPassed()) {
+    pacer_.request();
+    return;
+  }
+  // A value past those drawn may move a scale: whether it does is worked
+  // out once the timer event's ticks are done, not at each of them.
+  bool past = false;
+  for (size_t i = 0; i < FlightHistory::SeriesCount && !past; ++i) {
+    const auto& b = history_.series[i].buckets();
+    past = !b.empty() && (b.back().min < shown_.lo[i] || b.back().max > shown_.hi[i]);
+  }
+  if (past && !scalesCheckDue_) {
+    scalesCheckDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+      scalesCheckDue_ = false;
+      if (newHistoryShows()) pacer_.request();
+    });
+  }
+}
+
+bool frmGraph::columnPassed() const {
+  const auto& alt = history_.series[S::Altitude].buckets();
+  const double t = alt.empty() ? 0 : alt.back().t1;
+  return t < shown_.time || (t - shown_.time) * shown_.plotWidth >= shown_.time;
+}
+
+QString frmGraph::scalesKey(std::vector<AxisScale>* lefts, std::vector<AxisScale>* rights) const {
+  const auto& all = panels();
+  const std::vector<PanelPlace>& places = this->places();
+  QString key;
+  for (size_t k = 0; k < all.size(); ++k) {
+    const Panel& panel = all[k];
+    const AxisScale left = historyAxis(history_, panel.left.series, panel.left.unit, panel.left.minSpan,
+                                       places[k].maxTicks);
+    const AxisScale right = panel.right.series.empty() ? AxisScale{}
+                                                       : historyAxis(history_, panel.right.series, panel.right.unit,
+                                                                     panel.right.minSpan, places[k].maxTicks);
+    key += scaleKey(left) + scaleKey(right);
+    if (lefts != nullptr) lefts->push_back(left);
+    if (rights != nullptr) rights->push_back(right);
+  }
+  return key;
 }
 
 bool frmGraph::newHistoryShows() const {
   const auto& alt = history_.series[S::Altitude].buckets();
-  if (!shown_.valid || alt.empty() || history_.burns.size() != shown_.burns) return true;
-  const double t = alt.back().t1;
-  // A pixel column more of the time axis: the curves move.
-  if (t < shown_.time || (t - shown_.time) * shown_.plotWidth >= shown_.time) return true;
-  // A value past those the scales were drawn for may move a scale. Every
-  // new value is in the last bucket when this is asked, at every tick.
-  for (size_t i = 0; i < FlightHistory::SeriesCount; ++i) {
-    const auto& b = history_.series[i].buckets();
-    if (!b.empty() && (b.back().min < shown_.lo[i] || b.back().max > shown_.hi[i])) return true;
-  }
-  return false;
+  if (!shown_.valid || alt.empty() || history_.burns.size() != shown_.burns || columnPassed()) return true;
+  // Values past the extremes drawn show once they move a scale; within a
+  // scale they lie in the last column, drawn with the next.
+  return scalesKey(nullptr, nullptr) != shown_.scales;
 }
 
 const std::vector<frmGraph::PanelPlace>& frmGraph::places() const {
@@ -263,15 +299,10 @@ void frmGraph::paintEvent(QPaintEvent*) {
                       .arg(height())
                       .arg(devicePixelRatioF())
                       .arg(font().key(), warp, QString::fromStdString(time.unit));
-  for (size_t k = 0; k < all.size(); ++k) {
-    const Panel& panel = all[k];
-    lefts.push_back(historyAxis(history_, panel.left.series, panel.left.unit, panel.left.minSpan, places[k].maxTicks));
-    rights.push_back(panel.right.series.empty() ? AxisScale{}
-                                                : historyAxis(history_, panel.right.series, panel.right.unit,
-                                                              panel.right.minSpan, places[k].maxTicks));
-    still += scaleKey(lefts.back()) + scaleKey(rights.back());
-  }
+  const QString scales = scalesKey(&lefts, &rights);
+  still += scales;
   shown_.valid = true;
+  shown_.scales = scales;
   shown_.time = alt.empty() ? 0 : alt.back().t1;
   shown_.plotWidth = std::max(plotW, 1);
   shown_.burns = history_.burns.size();

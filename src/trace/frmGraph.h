@@ -8,6 +8,7 @@
 
 #include "platform/qt/PaintPacer.h"
 #include "trace/flight.h"
+#include "trace/graphAxis.h"
 
 namespace q7 {
 
@@ -60,6 +61,12 @@ class frmGraph : public QWidget {
  private:
   /// The panels' places for the present size and font, worked out once.
   const std::vector<PanelPlace>& places() const;
+  /// Whether the flight has gone on by a pixel column of the time axis
+  /// since the last paint, or started again.
+  bool columnPassed() const;
+  /// The value scales of the history as it is now, as text; each scale
+  /// too where asked for.
+  QString scalesKey(std::vector<AxisScale>* lefts, std::vector<AxisScale>* rights) const;
   /// What the last paint showed: its time axis, the extremes its scales
   /// were drawn for, and the burns.
   struct Shown {
@@ -69,8 +76,10 @@ class frmGraph : public QWidget {
     size_t burns = 0;
     std::array<double, FlightHistory::SeriesCount> lo{};
     std::array<double, FlightHistory::SeriesCount> hi{};
+    QString scales;  ///< the value scales drawn (scalesKey)
   };
   Shown shown_;
+  bool scalesCheckDue_ = false;
   /// What stays while the size, the texts and the value scales stay (the
   /// titles, the legends, the scales' labels and their grid lines), drawn
   /// once, and what it was drawn for.

@@ -99,28 +99,34 @@ TEST(Graph, WhatItKeepsNeverShowsAnOldPicture) {
 
 // Once drawn, the graph asks for a paint when something new would show: a
 // pixel column's worth of time (the axis ends where the flight is), a value
-// past the scales' extremes, a burn, a new flight; not for less.
+// that moves a scale, a burn, a new flight; not for less.
 TEST(Graph, PaintsWhenSomethingNewWouldShow) {
   FlightHistory h;
   frmGraph g(h, [] { return std::string("×200"); });
   g.resize(760, 680);
   EXPECT_TRUE(g.newHistoryShows()) << "never drawn";
-  fly(h, 0, 20000);  // 1.66 days, many revolutions
+  int tick = 20000;  // 1.66 days, many revolutions, 385..425 km
+  fly(h, 0, tick, 1, 405);
   (void)g.grab();
   EXPECT_FALSE(g.newHistoryShows());
-  // 760 − 82 − 74 = 604 columns for 143 593 s: 237.7 s a column.
-  const int column = static_cast<int>(std::ceil(7.18 * 19999 / 604 / 7.18));
-  fly(h, 20000, 20000 + column - 2);
-  EXPECT_FALSE(g.newHistoryShows()) << "less than a column, within the extremes";
-  fly(h, 20000 + column - 2, 20000 + column + 1);
+  // 760 − 82 − 74 = 604 columns for 143 593 s: 237.7 s, 33.1 ticks a column.
+  int stage = 1;
+  const auto more = [&](int n, double altitude) {
+    fly(h, tick, tick + n, stage, altitude);
+    tick += n;
+  };
+  more(32, 405);
+  EXPECT_FALSE(g.newHistoryShows()) << "less than a column";
+  more(2, 405);
   EXPECT_TRUE(g.newHistoryShows()) << "a column's worth";
   (void)g.grab();
-  fly(h, 20000 + column + 1, 20000 + column + 2);
-  EXPECT_FALSE(g.newHistoryShows()) << "within the extremes";
-  fly(h, 20000 + column + 2, 20000 + column + 3, 1, 1000);
-  EXPECT_TRUE(g.newHistoryShows()) << "a new highest altitude";
+  more(1, 406);
+  EXPECT_FALSE(g.newHistoryShows()) << "a kilometre higher: the panel's scale (350..450 km in 50s) stays";
+  more(1, 1000);
+  EXPECT_TRUE(g.newHistoryShows()) << "a new highest altitude widens the scale";
   (void)g.grab();
-  fly(h, 20000 + column + 3, 20000 + column + 4, 2, 1000);
+  stage = 2;
+  more(1, 1000);
   EXPECT_TRUE(g.newHistoryShows()) << "a burn";
   (void)g.grab();
   h.clear();
