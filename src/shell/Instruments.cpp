@@ -154,9 +154,13 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
   });
   app_.flight().feed().onClose([this] { skyChanged(); });
   // Day and night on the map follow the flight's clock too, a minute at a time.
-  app_.flight().feed().onStart([this] { showDayNight(true); });
-  app_.flight().feed().onSample([this](const FlightSample&) { showDayNight(false); });
-  app_.flight().feed().onClose([this] { showDayNight(true); });
+  app_.flight().feed().onStart([this] { showDayNight(); });
+  app_.flight().feed().onSample([this](const FlightSample&) {
+    if (std::fabs(secondsBetween(dayNightAt_, app_.flight().moment())) >= kDayNightStaleSeconds) {
+      dayNightPacer_.request();
+    }
+  });
+  app_.flight().feed().onClose([this] { showDayNight(); });
 
   // The flight commands work while a flight is open.
   app_.flight().feed().onStart([this] { syncActions(); });
@@ -336,10 +340,9 @@ void Instruments::skyChanged() {
   t.pic3D->setLayer(std::move(view));
 }
 
-void Instruments::showDayNight(bool now) {
+void Instruments::showDayNight() {
   if (!app_.hasTraceWindow()) return;
   const SkyTime at = app_.flight().moment();
-  if (!now && std::fabs(secondsBetween(dayNightAt_, at)) < kDayNightStaleSeconds) return;
   dayNightAt_ = at;
   DayNightLayer layer;
   if (app_.flight().isOpen()) {

@@ -92,10 +92,9 @@ class Instruments : public QObject, public SatellitesHost, public PassesHost {
 
  private:
   void syncActions();
-  /// Day and night on the trace window's map at the flight's moment, worked
-  /// out again once the flight has moved on kDayNightStaleSeconds (or at
-  /// once when `now`); none without a flight.
-  void showDayNight(bool now);
+  /// Day and night on the trace window's map at the flight's moment; none
+  /// without a flight.
+  void showDayNight();
   /// The satellites window, made on first use.
   frmSatellites& satellites();
   /// Stores the file the satellites window opens by itself ("" for none).
@@ -113,6 +112,9 @@ class Instruments : public QObject, public SatellitesHost, public PassesHost {
   /// The flight's moment the map's day and night were worked out for.
   SkyTime dayNightAt_;
   PaintPacer skyPacer_{*this, [this] { skyChanged(); }};
+  /// Day and night follow the flight once it has moved on
+  /// kDayNightStaleSeconds, at most once a frame of the screen.
+  PaintPacer dayNightPacer_{*this, [this] { showDayNight(); }};
   QActionGroup* warpGroup_;
 };
 

@@ -246,5 +246,36 @@ TEST(Sky, AGeostationarySatelliteFacesAViewerAboveItsLongitude) {
   EXPECT_NEAR(d.view3d[0].at.x, s.view3d_c - 42164 * s.view3d_scale, 1);
 }
 
+TEST(Sky, AGeostationarySatelliteAtAnEquinoxMidnightIsInTheEarthsShadow) {
+  // Over 135° E at 15:00 UTC on 20 March 2026, the equinox (14:46 UTC):
+  // midnight below it, the Sun in the equator's plane straight behind the
+  // Earth, whose shadow covers ±8.7° (asin 6378 / 42164) of the ring, some
+  // 35 minutes. Half a day later the satellite is over the noon side.
+  SimState s;
+  startState(s);
+  const SkyTime midnight{2461119.5, 0.625};
+  MeanElements m;
+  m.name = "GEO";
+  m.catalogNumber = 99000;
+  m.epochJd = midnight.jd;
+  m.epochJdFraction = midnight.fraction;
+  m.meanMotion = 1.00273791;
+  m.meanAnomaly = std::fmod(gmstDegrees(midnight) + 135, 360);
+  ElementSetFile f;
+  f.sets = {m};
+  f.lines = {1};
+  Sky sky;
+  sky.load(f);
+  for (const auto& [minutes, lit] : {std::pair{0.0, false}, std::pair{25.0, false}, std::pair{50.0, true},
+                                     std::pair{720.0, true}}) {
+    sky.placeAt(later(midnight, minutes * 60));
+    EXPECT_EQ(sky.satellites()[0].sunlit, lit) << minutes;
+    const SkyDrawing d = skyDrawing(s, sky, gmstDegrees(midnight));
+    ASSERT_EQ(d.map.size(), 1u);
+    EXPECT_EQ(d.map[0].sunlit, lit) << minutes;
+    EXPECT_EQ(d.view3d[0].sunlit, lit) << minutes;
+  }
+}
+
 }  // namespace
 }  // namespace q7

@@ -164,3 +164,56 @@ TEST_F(WhereDrawnInFlight, ThePreviewPutsTheLaunchSiteWhereAnOrthographicViewDoe
 
 }  // namespace
 }  // namespace q7
+
+namespace q7 {
+namespace {
+
+class WhereDrawnWithInstruments : public test::AppFixture {
+ protected:
+  bool withInstruments() const override { return true; }
+};
+
+TEST_F(WhereDrawnWithInstruments, DayAndNightOnTheMapStandWhereTheSunIs) {
+  // The fixture's launch at 04:05:42 UTC on 14 September 2021, eight days
+  // before the equinox: the Astronomical Almanac's low-precision formulae
+  // (worked in Python) put the Sun over 3.34° N 117.47° E (apparent noon
+  // there; the declination falls 0.39° a day towards the equinox).
+  launch();
+  countdown();
+  ticks(3);
+  const SimState& s = app.state();
+  const DayNightLayer& dn = t().picMap->dayNight();
+  ASSERT_FALSE(dn.empty());
+  const double perDegree = s.map_cx / 180;
+  const MapPoint sun = mapPosition(s, 3.34, 117.47);
+  EXPECT_NEAR(dn.sun.x(), sun.x, 0.1 * perDegree);
+  EXPECT_NEAR(dn.sun.y(), sun.y, 0.1 * perDegree);
+  // The veil darkens the night side only: the point opposite the Sun, not
+  // a point of the day side clear of the Sun's disc.
+  const QImage shown = t().picMap->composed();
+  const QImage under = t().picMap->canvas();
+  const auto at = [](const QImage& img, const MapPoint& p) {
+    return QColor(img.pixel(static_cast<int>(p.x), static_cast<int>(p.y))).lightness();
+  };
+  const MapPoint night = mapPosition(s, -3.34, 117.47 - 180);
+  const MapPoint day = mapPosition(s, 20, 100);
+  EXPECT_LT(at(shown, night), at(under, night));
+  EXPECT_EQ(at(shown, day), at(under, day));
+}
+
+TEST(WhereDrawn, ASatelliteInTheEarthsShadowIsDrawnFaint) {
+  PictureBox box(QStringLiteral("picTest"), QSize(100, 40), Qt::white, nullptr);
+  OverlayLayer layer;
+  const QColor orange(230, 120, 0);
+  layer.marks.push_back({QPointF(25, 20), orange, QString(), false});
+  layer.marks.push_back({QPointF(75, 20), orange, QString(), true});
+  box.setLayer(std::move(layer));
+  const QImage img = box.composed();
+  EXPECT_EQ(QColor(img.pixel(25, 20)), orange);
+  const QColor faint(img.pixel(75, 20));
+  EXPECT_GT(faint.lightness(), orange.lightness() + 40) << "blended with the white beneath";
+  EXPECT_GT(faint.red(), faint.blue()) << "still the satellite's colour";
+}
+
+}  // namespace
+}  // namespace q7
