@@ -83,6 +83,11 @@ const std::vector<Panel>& panels() {
        {"", "", {}, 0},
        {{S::EnergyDrift, kRed, Qt::SolidLine, "エネルギー", false, false},
         {S::MomentumDrift, kBlue, Qt::DashLine, "角運動量", false, false}}},
+      {"軌道面と近地点の回転（地球の扁平）",
+       {"昇交点", "度", {S::Node}, 1},
+       {"近地点引数", "度", {S::Perigee}, 1},
+       {{S::Node, kRed, Qt::SolidLine, "昇交点（左の目盛）", false, false},
+        {S::Perigee, kBlue, Qt::DashLine, "近地点引数（右の目盛）", true, false}}},
   };
   return p;
 }
@@ -216,15 +221,15 @@ void frmGraph::paintEvent(QPaintEvent*) {
     p.drawText(QPoint(x + 34, y + fm.ascent() / 2 - 1), u8("点火（次の段）"));
   }
 
-  const auto& all = panels();
   const std::vector<PanelPlace> places = panelPlaces();
+  const auto& all = panels();
   const int plotW = width() - kLeft - kRight;
   // Time from the launch.
   const auto& alt = history_.series[S::Altitude].buckets();
   const AxisScale time = timeAxis(0, alt.empty() ? 1 : std::max(alt.back().t1, 1.0));
   const auto xOf = [&](double t) { return kLeft + (t - time.lo) / (time.hi - time.lo) * plotW; };
 
-  for (size_t k = 0; k < all.size(); ++k) {
+  for (size_t k = 0; k < places.size(); ++k) {
     const Panel& panel = all[k];
     const PanelPlace& place = places[k];
     const QRect& box = place.box;
@@ -350,6 +355,8 @@ const std::vector<PanelTips>& panelTips() {
        {"位置ベクトル r と速度ベクトル v の外積の大きさ", "基準 √(μL)：軌道の半直弦 L から決まる角運動量の値（理論値）"}},
       {"数値積分のずれ：計算で求めた値の理論値からのずれ (ppm は 100 万分の 1)",
        {"全エネルギーのずれ (ppm)", "角運動量のずれ (ppm)"}},
+      {"地球の扁平で軌道面が地球の軸のまわりを回り（昇交点）、楕円が軌道面の中で回る（近地点引数）ようす",
+       {"昇交点：打上げのときの打上げ地点の経線から東へ測った角度 (度)", "近地点引数：昇交点から近地点までの角度 (度)"}},
   };
   return t;
 }
@@ -357,7 +364,8 @@ const std::vector<PanelTips>& panelTips() {
 }  // namespace
 
 std::vector<frmGraph::PanelPlace> frmGraph::panelPlaces() const {
-  const auto& all = panels();
+  // The turning of the plane only while the flight feels the flattening.
+  const std::vector<Panel> all(panels().begin(), panels().end() - (history_.feelsFlattening() ? 0 : 1));
   const QFontMetrics fm(font());
   const int rowH = fm.height();
   const int plotW = width() - kLeft - kRight;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "elements/elements.h"
+#include "elements/flattening.h"
 #include "elements/stage2.h"
 #include "globe/globe.h"
 #include "platform/Colors.h"
@@ -207,6 +208,8 @@ void FlightScreen::showElements() {
   t.showValue(t.txtPER, e.txtPER);
   t.showValue(t.txtPeriod, e.txtPeriod);
   for (size_t i = 0; i < 3; ++i) t.showValue(t.txtP[i], e.txtP[i]);
+  const DriftTexts drift = driftTexts(state_);
+  t.showDrift(drift.node, drift.perigee);
 }
 
 void FlightScreen::open(const FirstStage& first, QWidget* launcher, bool tleChecked) {
