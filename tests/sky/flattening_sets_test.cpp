@@ -9,6 +9,7 @@
 #include "sky/sgp4.h"
 #include "sky/standard.h"
 #include "support/FlightRig.h"
+#include "support/Shell.h"
 
 namespace q7 {
 namespace {
@@ -81,6 +82,22 @@ TEST(FlatteningSets, TheSetFollowsTheFlightForDaysWithTheFlatteningOn) {
   // Past 225 minutes SGP4 adds the Moon's and the Sun's pulls, which the
   // flight has not: the transfer orbit's set keeps to it for a day only.
   EXPECT_LT(straysOf("静止トランスファ軌道(遠地点距離42164km)", true, epochs[1], 1).day1, 100);
+}
+
+TEST(FlatteningSets, Q7orbitTakesTheFlatteningWithJ2) {
+  // The ISS-type preset's launch: the rates follow the elements in the
+  // text and the JSON; without --j2 the output is as it always was.
+  const std::string launch = std::string(Q7_ORBIT_PATH) +
+                             " --lat 45:58:00 --lon 63:18:00 --alt 400 --speed 7.67 --azimuth 26.7";
+  const auto [plain, plainStatus] = test::shell(launch + " 2>&1");
+  const auto [j2, j2Status] = test::shell(launch + " --j2 2>&1");
+  EXPECT_EQ(plainStatus, 0);
+  EXPECT_EQ(j2Status, 0);
+  EXPECT_EQ(j2, plain + "昇交点 -4.99 °/日\n近地点 3.73 °/日\n");
+  const auto [json, jsonStatus] = test::shell(launch + " --j2 --json --epoch 2021-09-14T04:05:00Z 2>&1");
+  EXPECT_NE(json.find("\"j2\":{\"node_deg_day\":-4.99"), std::string::npos) << json;
+  EXPECT_EQ(test::shell(std::string(Q7_ORBIT_PATH) + " --propagate x.tle --j2 2>&1").first,
+            "--propagate と --j2 は同時に指定できません。\n");
 }
 
 }  // namespace
