@@ -85,7 +85,7 @@ const std::vector<Panel>& panels() {
         {S::MomentumDrift, kBlue, Qt::DashLine, "角運動量", false, false}}},
       {"軌道面と近地点の回転（地球の扁平）",
        {"昇交点", "度", {S::Node}, 1},
-       {"近地点引数", "度", {S::Perigee}, 1},
+       {"近地点", "度", {S::Perigee}, 1},
        {{S::Node, kRed, Qt::SolidLine, "昇交点（左の目盛）", false, false},
         {S::Perigee, kBlue, Qt::DashLine, "近地点引数（右の目盛）", true, false}}},
   };
@@ -392,7 +392,9 @@ std::vector<frmGraph::PanelPlace> frmGraph::panelPlaces() const {
     }
     const int extra = ly - (top - rowH - 4);
     place.box = QRect(kLeft, top + extra, plotW, std::max(panelH - rowH - 4 - extra, rowH));
-    place.maxTicks = std::max(2, place.box.height() / (2 * rowH));
+    // Three lines at least: a value axis across zero needs them (−100, 0,
+    // 100), and five panels in the window's first size leave room for two.
+    place.maxTicks = std::max(3, place.box.height() / (2 * rowH));
     places.push_back(std::move(place));
   }
   return places;
