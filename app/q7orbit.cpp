@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "elements/elements.h"
+#include "elements/flattening.h"
 #include "sky/elementsets.h"
 #include "elements/launch.h"
 #include "sky/sky.h"
@@ -105,6 +106,8 @@ const char* const kHelpJa =
     "  --minutes 開始:終了:間隔  --propagate の時刻（分、既定 0:1440:120）\n"
     "  --track 秒        プログラムと同じ数値積分で飛行し、1更新（7.18 秒）ごとに\n"
     "                    時間、緯度、経度、高度、速度を CSV で出力（7180000 秒まで）\n"
+    "  --j2              地球の扁平（J2）を入れる：軌道面と近地点が回る。表示に回転の\n"
+    "                    速さ（°/日）を加え、--track と標準の軌道要素もそれに従う\n"
     "  --help            この説明\n"
     "\n"
     "先生向け（最初のオプションとして）:\n"
@@ -134,6 +137,8 @@ const char* const kHelpEn =
     "  --json | --csv; --batch PRESETS.csv; --tle FILE; --omm FILE;\n"
     "  --epoch YYYY-MM-DDThh:mm:ssZ; --name NAME (up to 24 characters) and --number N\n"
     "  (1..99999) of the TLE/OMM satellite; --track SECONDS (CSV: time, lat, lon, alt, speed);\n"
+    "  --j2: the Earth's flattening turns the plane and the perigee (the rates in deg/day are\n"
+    "  printed; --track and the standard sets follow them);\n"
     "  --propagate FILE [--minutes START:STOP:STEP]: SGP4 for each satellite of a TLE or\n"
     "  OMM (XML, CSV) file, CSV of catalogue number, minutes since epoch, TEME position km,\n"
     "  velocity km/s and error code (a row without position where SGP4 stops).\n"
@@ -167,6 +172,7 @@ struct Options {
   std::optional<std::string> lat, lon, alt, speed, azimuth, elevation;
   bool json = false;
   bool csv = false;
+  bool j2 = false;
   std::string batch, tle, omm, epoch, propagate, minutes, name, number;
   std::optional<double> track;
 };
@@ -305,6 +311,8 @@ void printText(const Result& r, const std::string& name) {
             << "近点角= " << t.txtPER << " 度\n"
             << "初速度= " << r.first.txtIV << " km/s\n"
             << "自転= " << r.first.txtRV << " km/s\n";
+  const DriftTexts drift = driftTexts(r.s);
+  if (!drift.node.empty()) std::cout << drift.node << "\n" << drift.perigee << "\n";
 }
 
 const char* const kCsvHeader =
@@ -347,6 +355,10 @@ std::string json(const Result& r, const std::string& name, const std::optional<F
     << jsonString(t.txtP[1]) << "," << jsonString(t.txtP[2]) << "],\"txtINC\":" << jsonString(t.txtINC)
     << ",\"txtLAN\":" << jsonString(t.txtLAN) << ",\"txtPER\":" << jsonString(t.txtPER)
     << ",\"txtIV\":" << jsonString(r.first.txtIV) << ",\"txtRV\":" << jsonString(r.first.txtRV) << "}";
+  if (legFeelsFlattening(s)) {
+    o << ",\"j2\":{\"node_deg_day\":" << full(s.node_rate * 86400)
+      << ",\"perigee_deg_day\":" << full(s.perigee_rate * 86400) << "}";
+  }
   if (fitted && !fitted->usable) {
     o << ",\"standard\":{\"refusal\":" << jsonString(fitted->refusal) << ",\"sgp4_error\":" << fitted->sgp4Error
       << ",\"fit_miss_km\":" << full(fitted->missKm) << "}";
@@ -453,6 +465,10 @@ static int run(int argc, char** argv) {
       o.csv = true;
       continue;
     }
+    if (a == "--j2") {
+      o.j2 = true;
+      continue;
+    }
     if (values.count(a) == 0 && texts.count(a) == 0 && a != "--track") {
       std::cerr << "不明なオプションです: " << a << "\n\n" << kHelpJa;
       return 2;
@@ -489,7 +505,8 @@ static int run(int argc, char** argv) {
         {!o.epoch.empty(), "--epoch"},    {o.track.has_value(), "--track"}, {o.lat.has_value(), "--lat"},
         {o.lon.has_value(), "--lon"},     {o.alt.has_value(), "--alt"},     {o.speed.has_value(), "--speed"},
         {o.azimuth.has_value(), "--azimuth"}, {o.elevation.has_value(), "--elevation"}, {o.json, "--json"},
-        {o.csv, "--csv"},                 {!o.name.empty(), "--name"},      {!o.number.empty(), "--number"}};
+        {o.csv, "--csv"},                 {!o.name.empty(), "--name"},      {!o.number.empty(), "--number"},
+        {o.j2, "--j2"}};
     for (const auto& [given, name] : alone) {
       if (given) return fail(std::string("--propagate と ") + name + " は同時に指定できません。");
     }
@@ -532,6 +549,7 @@ static int run(int argc, char** argv) {
 
   SimState base;
   startState(base);
+  base.flattening = o.j2;
   ParameterEntries entries = initTexts(base).parameter;
   if (o.lat) entries.latitude = dms(*o.lat);
   if (o.lon) entries.longitude = dms(*o.lon);

@@ -27,10 +27,12 @@ BENCHMARK(BM_TraceTick_AllViews)->Unit(benchmark::kMicrosecond);
 namespace {
 
 /// The default flight with every view, the coverage, the arrows and the
-/// graph window open, at the given time warp.
+/// graph window open, at the given time warp, with or without the Earth's
+/// flattening.
 struct InstrumentedFlight {
-  explicit InstrumentedFlight(int warp) {
+  explicit InstrumentedFlight(int warp, bool flattening = false) {
     q7::headless::startWithDataAndInstruments(app, instruments, Q7_DATA_DIR);
+    app.state().flattening = flattening;
     t = &q7::headless::flyWithAllViews(app);
     t->tmrTrace->stop();  // ticks are driven here
     instruments->setVectors(true);
@@ -46,15 +48,21 @@ struct InstrumentedFlight {
 };
 
 // One timer event at ×1 and at ×50 with every instrument open; the graph
-// window is painted once per event, as the event loop would.
+// window is painted once per event, as the event loop would. The second
+// argument 1: the Earth's flattening on (its cost against 0).
 void BM_TimerEvent_Instruments(benchmark::State& state) {
-  InstrumentedFlight f(static_cast<int>(state.range(0)));
+  InstrumentedFlight f(static_cast<int>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     f.t->tmrTrace_Timer();
     f.instruments->graphWindow()->repaint();
   }
   state.counters["ticks_per_event"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_TimerEvent_Instruments)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TimerEvent_Instruments)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,6 +20,7 @@ SecularRates secularRates(double gm, double radius, double a, double e, double i
   const double c = std::cos(inclination * kPi / 180);
   r.node = -1.5 * k * c;
   r.perigee = 0.75 * k * (5 * c * c - 1);
+  r.motionGain = 0.75 * kJ2 * (radius / p) * (radius / p) * std::sqrt(1 - e * e) * (3 * c * c - 1);
   return r;
 }
 
@@ -28,13 +29,14 @@ void startDrift(SimState& s) {
   if (s.flattening) r = secularRates(s.gm, s.earth_radius, s.semi_major, s.eccentricity, s.inclination);
   s.node_rate = r.node;
   s.perigee_rate = r.perigee;
+  s.motion_gain = r.motionGain;
   s.leg_start_time = s.sim_time;
   s.node_shift = 0;
   s.perigee_shift = 0;
 }
 
 void advanceDrift(SimState& s) {
-  if (s.node_rate == 0 && s.perigee_rate == 0) return;
+  if (!legFeelsFlattening(s)) return;
   const double t = s.sim_time - s.leg_start_time;
   s.node_shift = s.node_rate * t;
   s.perigee_shift = s.perigee_rate * t;
@@ -47,7 +49,7 @@ std::array<double, 2> turnedWithEllipse(const SimState& s, double x, double y) {
 }
 
 DriftTexts driftTexts(const SimState& s) {
-  if (!s.flattening || !(s.eccentricity < 1)) return {};
+  if (!legFeelsFlattening(s)) return {};
   return {"昇交点 " + formatNumber(s.node_rate * kSecondsPerDay, "##0.00") + " °/日",
           "近地点 " + formatNumber(s.perigee_rate * kSecondsPerDay, "##0.00") + " °/日"};
 }

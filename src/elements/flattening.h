@@ -17,6 +17,8 @@ inline constexpr double kJ2 = 1.08262668e-3;
 struct SecularRates {
   double node = 0;     ///< right ascension of the ascending node, eastward positive
   double perigee = 0;  ///< argument of perigee, in the direction of flight
+  /// The mean anomaly's own change as a share of the mean motion n (no unit).
+  double motionGain = 0;
 };
 
 /// The rates of an ellipse of semi-major axis `a` (km), eccentricity `e`
@@ -25,12 +27,19 @@ struct SecularRates {
 /// mean motion n = √(gm/a³):
 ///   dΩ/dt = −(3/2) n J2 (R/p)² cos i
 ///   dω/dt =  (3/4) n J2 (R/p)² (5 cos² i − 1)
+///   dM/dt =  n + (3/4) n J2 (R/p)² √(1 − e²) (3 cos² i − 1)
 /// Zero for an open orbit.
 SecularRates secularRates(double gm, double radius, double a, double e, double inclination);
 
 /// At a leg's start: the leg's rates when the flattening is on (0 when
-/// off or for an open orbit), its start time, and no turn yet.
+/// off or for an open orbit), its start time, and no turn yet. The
+/// integrator then runs the ellipse's own time faster by motion_gain, so
+/// that the satellite keeps the mean anomaly's rate.
 void startDrift(SimState& s);
+
+/// The leg feels the flattening: it started with the option on, on a
+/// closed orbit.
+inline bool legFeelsFlattening(const SimState& s) { return s.node_rate != 0 || s.perigee_rate != 0; }
 
 /// After the clock advanced: the plane's and the ellipse's turn since the
 /// leg's start. Nothing changes while the rates are 0.
@@ -40,8 +49,8 @@ void advanceDrift(SimState& s);
 /// carried with the ellipse as it has turned (perigee_shift): {x, y}.
 std::array<double, 2> turnedWithEllipse(const SimState& s, double x, double y);
 
-/// The texts the orbit window adds while the flattening is on:
-/// "昇交点 -5.00 °/日", "近地点 3.71 °/日"; empty when off.
+/// The texts the orbit window adds while the leg feels the flattening:
+/// "昇交点 -4.99 °/日", "近地点 3.73 °/日"; empty otherwise.
 struct DriftTexts {
   std::string node, perigee;
 };

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <string_view>
 
+#include "elements/flattening.h"
 #include "input/para_chk.h"
 #include "input/presets.h"
 #include "platform/NumberText.h"
@@ -28,6 +29,7 @@ const QuantityInfo kQuantities[] = {
     {"perigee_alt_km", "km", "近地点高度"}, {"inclination", "度", "軌道傾斜角"},
     {"eccentricity", "", "離心率"},         {"speed", "km/s", "速さ"},
     {"circular_speed", "km/s", "円軌道の速さ"}, {"outcome", "", "結果"},
+    {"node_rate", "°/日", "昇交点の回転"}, {"perigee_rate", "°/日", "近地点の回転"},
 };
 
 const char* const kLaunchNames[kLaunchValues] = {"lat", "lon", "alt", "speed", "azimuth", "elevation"};
@@ -200,6 +202,7 @@ std::string formatValue(const std::string& quantity, double v) {
   if (quantity == "outcome") return kOutcomeWords[std::clamp(static_cast<int>(v), 0, 2)];
   if (quantity == "eccentricity") return formatNumber(v, "0.0000");
   if (quantity == "speed" || quantity == "circular_speed") return formatNumber(v, "#0.000");
+  if (quantity == "node_rate" || quantity == "perigee_rate") return formatNumber(v, "##0.00");
   return formatNumber(v, "######0.0");
 }
 
@@ -267,6 +270,9 @@ OrbitOutcome outcomeOf(const SimState& s, int stage, bool collided) {
   o.speed = s.launch_speed;
   o.circularSpeed = s.start_radius > 0 ? std::sqrt(s.gm / s.start_radius) : 0;
   o.earthRadius = s.earth_radius;
+  const SecularRates rates = secularRates(s.gm, s.earth_radius, s.semi_major, s.eccentricity, s.inclination);
+  o.nodeRate = rates.node * 86400;
+  o.perigeeRate = rates.perigee * 86400;
   return o;
 }
 
@@ -296,6 +302,8 @@ std::optional<double> quantityOf(const std::string& q, const OrbitOutcome& o) {
   if (q == "period_h") return o.period / 3600;
   if (q == "apogee_km") return o.apogee;
   if (q == "apogee_alt_km") return o.apogee - o.earthRadius;
+  if (q == "node_rate") return o.nodeRate;
+  if (q == "perigee_rate") return o.perigeeRate;
   return std::nullopt;
 }
 

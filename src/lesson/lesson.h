@@ -25,6 +25,11 @@ struct OrbitOutcome {
   /// further stage: the burn point), √(GM/r), km/s.
   double circularSpeed = 0;
   double earthRadius = 6378;
+  /// The turn of the plane and of the ellipse the Earth's flattening gives
+  /// a closed orbit, deg/day (first order in J2), whether or not the flight
+  /// feels it.
+  double nodeRate = 0;
+  double perigeeRate = 0;
 };
 
 /// The outcome in the state after a stage's elements were determined;
@@ -33,8 +38,8 @@ OrbitOutcome outcomeOf(const SimState& s, int stage, bool collided);
 
 /// A quantity a lesson asks about, read off an outcome: period_min,
 /// period_h, apogee_km, apogee_alt_km, perigee_alt_km, inclination,
-/// eccentricity, speed, circular_speed, outcome (the texts 落下, 周回, 脱出
-/// as 0, 1, 2).
+/// eccentricity, speed, circular_speed, node_rate, perigee_rate (°/日),
+/// outcome (the texts 落下, 周回, 脱出 as 0, 1, 2).
 /// Period and apogee belong to a closed orbit only; an orbit that meets the
 /// Earth has nothing but its outcome, speed and inclination.
 std::optional<double> quantityOf(const std::string& quantity, const OrbitOutcome& o);

@@ -32,6 +32,8 @@ constexpr double kGraphSmallest = 0.5;
 constexpr double kLessonSmallest = 0.7;
 /// The satellites list stays readable down to this share of its design size.
 constexpr double kSatellitesSmallest = 0.6;
+/// The setting that remembers the Earth's flattening: "1" on, else off.
+constexpr const char* kFlatteningKey = "flattening";
 }  // namespace
 
 Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
@@ -98,6 +100,14 @@ Instruments::Instruments(Q7App& app) : QObject(nullptr), app_(app) {
   flight->addAction(actSlower);
   flight->addSeparator();
   flight->addAction(actSaveLog);
+  actFlattening = new QAction(u8("地球の扁平（J2）を入れる(&J)"), this);
+  actFlattening->setObjectName("actFlattening");
+  actFlattening->setCheckable(true);
+  actFlattening->setChecked(setting(kFlatteningKey) == "1");
+  app_.flight().state().flattening = actFlattening->isChecked();
+  connect(actFlattening, &QAction::toggled, this, &Instruments::setFlattening);
+  flight->addSeparator();
+  flight->addAction(actFlattening);
   QMenu* presets = bar->addMenu(u8("プリセット(&P)"));
   presets->addAction(actSavePreset);
   actLessons = new QAction(u8("レッスン(&L)…"), this);
@@ -267,6 +277,15 @@ void Instruments::rememberSatelliteFile(const std::string& path) {
 }
 
 void Instruments::forgetSatelliteFile() { rememberSatelliteFile(""); }
+
+void Instruments::setFlattening(bool on) {
+  app_.flight().state().flattening = on;
+  const FileError e = storeSetting(kFlatteningKey, on ? "1" : "0");
+  if (e != FileError::None) {
+    app_.dialogs().message(fileFailureText(settingsFilePath() + " に地球の扁平の設定を記録できませんでした。", e),
+                           MsgIcon::Warning, "warning");
+  }
+}
 
 void Instruments::showPasses() {
   // Without satellites the list of real satellites comes first (its file of

@@ -89,12 +89,16 @@ class Instruments : public QObject, public SatellitesHost, public PassesHost {
   /// Where the class watches from.
   QAction* actObserver;
   std::array<QAction*, TimeWarp::kFactors.size()> actWarp{};
+  /// The Earth's flattening (J2) in the flights from the next launch or
+  /// burn on; remembered in the settings.
+  QAction* actFlattening;
 
  private:
   void syncActions();
   /// Day and night on the trace window's map at the flight's moment; none
   /// without a flight.
   void showDayNight();
+  void setFlattening(bool on);
   /// The satellites window, made on first use.
   frmSatellites& satellites();
   /// Stores the file the satellites window opens by itself ("" for none).

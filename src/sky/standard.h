@@ -97,6 +97,11 @@ struct FittedStandardSet {
 /// (beyond what SGP4's lunar and solar terms can carry).
 FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch);
 
+/// Position (km, TEME of the epoch) of a flight in progress, from its state
+/// and its leg's start vector (TEME): the point of the leg's plane, with
+/// the Earth's flattening turned as far as the flight has turned it.
+std::array<double, 3> flownPosition(const SimState& flying, const StateVector& start);
+
 /// Position (km, TEME of the epoch) of the stage's two-body flight
 /// `seconds` after its start.
 std::array<double, 3> flightPosition(const SimState& s, double gmstDeg, double seconds);

@@ -19,6 +19,7 @@ constexpr double kMu72 = wgs72::kMu;  // the gravity SGP4's sets are read with
 constexpr double kEarthRadius72 = wgs72::kEquatorialRadius;
 constexpr double kMaxPeriod = 2 * 86400;     // s
 constexpr double kOffSingularPlaneDeg = 0.01;  // the fit's start tilted off the westward equator
+constexpr double kFlattenedFitSpan = 2 * 86400;  // s of flight a set is fitted to with the flattening
 
 using Vec = std::array<double, 3>;
 using State = std::array<double, 6>;
@@ -209,19 +210,24 @@ State tilted(const State& x, double deg) {
   return out;
 }
 
-/// The flight's position in TEME from its state in the leg's plane (the
-/// plane's axes `p` to the start point and `q` along the flight, at the
-/// leg's start): with the Earth's flattening the ellipse has turned in the
-/// plane and the plane about the Earth's axis since.
-Vec flownPoint(const SimState& f, const Vec& p, const Vec& q) {
+}  // namespace
+
+std::array<double, 3> flownPosition(const SimState& f, const StateVector& start) {
+  // The plane's axes at the leg's start: to the start point, and along the flight.
+  const Vec& r = start.r;
+  const double r0 = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+  const Vec p = {r[0] / r0, r[1] / r0, r[2] / r0};
+  Vec h = {r[1] * start.v[2] - r[2] * start.v[1], r[2] * start.v[0] - r[0] * start.v[2],
+           r[0] * start.v[1] - r[1] * start.v[0]};
+  const double hn = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+  for (double& c : h) c /= hn;
+  const Vec q = {h[1] * p[2] - h[2] * p[1], h[2] * p[0] - h[0] * p[2], h[0] * p[1] - h[1] * p[0]};
   const auto [x, y] = turnedWithEllipse(f, f.plane_x, f.plane_y);
   const Vec v = {x * p[0] + y * q[0], x * p[1] + y * q[1], x * p[2] + y * q[2]};
   if (f.node_shift == 0) return v;
   const double a = f.node_shift * kPi / 180;
   return {v[0] * std::cos(a) - v[1] * std::sin(a), v[0] * std::sin(a) + v[1] * std::cos(a), v[2]};
 }
-
-}  // namespace
 
 std::array<double, 3> flightPosition(const SimState& s, double gmstDeg, double seconds) {
   return keplerPosition(keplerElements(startVector(s, gmstDeg), s.gm), s.gm, seconds);
@@ -274,36 +280,37 @@ FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch) {
     startLeg(f);
     f.fire_point.clear();
     Flight flight(f);
-    const double r0 = std::sqrt(start.r[0] * start.r[0] + start.r[1] * start.r[1] + start.r[2] * start.r[2]);
-    const Vec p = {start.r[0] / r0, start.r[1] / r0, start.r[2] / r0};
-    Vec h = {start.r[1] * start.v[2] - start.r[2] * start.v[1], start.r[2] * start.v[0] - start.r[0] * start.v[2],
-             start.r[0] * start.v[1] - start.r[1] * start.v[0]};
-    const double hn = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
-    for (double& c : h) c /= hn;
-    const Vec q = {h[1] * p[2] - h[2] * p[1], h[2] * p[0] - h[0] * p[2], h[0] * p[1] - h[1] * p[0]};
     const double tick = f.interval_ms / 1000 * f.steps_per_tick;
+    // With the Earth's flattening the set must carry the turning plane and
+    // the flight's pace for days: it is fitted over two days of flight, where
+    // one revolution would leave its mean motion uncertain by SGP4's
+    // periodic terms (kilometres a revolution, a hundred a day).
+    const double span = legFeelsFlattening(f) ? std::max(period, kFlattenedFitSpan) : period;
     ticks.push_back(0);
     flown.push_back({start.r[0], start.r[1], start.r[2]});
-    for (double t = tick; t <= period + 1e-9; t += tick) {
+    for (double t = tick; t <= span + 1e-9; t += tick) {
       if (flight.tick().outcome == Flight::Outcome::Collided) {
         err = kSgp4Decayed;
         break;
       }
       ticks.push_back(t);
-      flown.push_back(flownPoint(f, p, q));
+      flown.push_back(flownPosition(f, start));
     }
   }
-  // About a hundred of the ticks to fit, up to a thousand to judge.
+  // About a hundred of the ticks to fit, up to a thousand of the first
+  // revolution to judge.
   std::vector<double> times, judge;
   std::vector<Vec> at, atJudge;
   const size_t fitStep = std::max<size_t>(1, ticks.size() / 96);
-  const size_t judgeStep = std::max<size_t>(1, ticks.size() / 1000);
+  const size_t revolution = static_cast<size_t>(
+      std::upper_bound(ticks.begin(), ticks.end(), period + 1e-9) - ticks.begin());
+  const size_t judgeStep = std::max<size_t>(1, revolution / 1000);
   for (size_t j = 0; j < ticks.size(); ++j) {
     if (j % fitStep == 0 || j + 1 == ticks.size()) {
       times.push_back(ticks[j]);
       at.push_back(flown[j]);
     }
-    if (j % judgeStep == 0 || j + 1 == ticks.size()) {
+    if (j < revolution && (j % judgeStep == 0 || j + 1 == revolution)) {
       judge.push_back(ticks[j]);
       atJudge.push_back(flown[j]);
     }

@@ -113,6 +113,7 @@ struct SimState {
   bool flattening = false;
   double node_rate = 0;       ///< deg/s, eastward turn of the leg's plane
   double perigee_rate = 0;    ///< deg/s, turn of the ellipse in the direction of flight
+  double motion_gain = 0;     ///< the mean anomaly's rate over the two-body mean motion, less 1
   double leg_start_time = 0;  ///< s, sim_time at the leg's start
   double node_shift = 0;      ///< deg, the plane's turn since the leg's start
   double perigee_shift = 0;   ///< deg, the ellipse's turn since the leg's start

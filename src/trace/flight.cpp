@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "elements/flattening.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "trace/orbit.h"
@@ -37,7 +38,7 @@ FlightSample sampleOf(const SimState& s, double lat, double lon, int stage) {
                                        : std::numeric_limits<double>::quiet_NaN();
   f.momentumReference = std::sqrt(s.gm * s.semi_latus);
   f.tickSeconds = s.interval_ms / 1000 * s.steps_per_tick;
-  if (s.flattening && s.eccentricity < 1) {
+  if (legFeelsFlattening(s)) {
     const auto wrap = [](double deg) { return deg - 360 * std::floor(deg / 360); };
     f.node = wrap(s.node_lon + s.stage_earth_angle + s.node_shift);
     f.perigee = wrap(s.perigee_arg - s.start_anomaly + s.perigee_shift);

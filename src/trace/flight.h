@@ -32,7 +32,7 @@ struct FlightSample {
   double energyReference = 0;    ///< −μ(1 − e²)/(2L) of the leg's conic (−μ/(2A) for an ellipse)
   double momentumReference = 0;  ///< √(μ·L) of the leg
   double tickSeconds = 0;        ///< simulated time of one tick, s (0: unknown)
-  /// With the Earth's flattening on and a closed orbit: the ascending node
+  /// While the leg feels the Earth's flattening: the ascending node
   /// in the non-rotating frame (deg east of the launch's meridian at the
   /// launch, 0..360) and the argument of perigee (deg, 0..360); NaN otherwise.
   double node = std::numeric_limits<double>::quiet_NaN();
@@ -83,6 +83,8 @@ struct FlightHistory {
   void add(const FlightSample& f);
   void clear();
   bool empty() const { return series[Altitude].buckets().empty(); }
+  /// The flight felt the Earth's flattening: its node and perigee were kept.
+  bool feelsFlattening() const { return !series[Node].buckets().empty(); }
 };
 
 /// The flight log: one row per tick, in a ring of at most kMaxRows (the

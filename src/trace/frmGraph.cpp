@@ -84,6 +84,11 @@ const std::vector<Panel>& panels() {
        {"", "", {}, 0},
        {{S::EnergyDrift, kRed, Qt::SolidLine, "エネルギー", false, false},
         {S::MomentumDrift, kBlue, Qt::DashLine, "角運動量", false, false}}},
+      {"軌道面と近地点の回転（地球の扁平）",
+       {"昇交点", "度", {S::Node}, 1},
+       {"近地点", "度", {S::Perigee}, 1},
+       {{S::Node, kRed, Qt::SolidLine, "昇交点（左の目盛）", false, false},
+        {S::Perigee, kBlue, Qt::DashLine, "近地点引数（右の目盛）", true, false}}},
   };
   return p;
 }
@@ -242,7 +247,7 @@ QString frmGraph::scalesKey(std::vector<AxisScale>* lefts, std::vector<AxisScale
   const auto& all = panels();
   const std::vector<PanelPlace>& places = this->places();
   QString key;
-  for (size_t k = 0; k < all.size(); ++k) {
+  for (size_t k = 0; k < places.size(); ++k) {
     const Panel& panel = all[k];
     const AxisScale left = historyAxis(history_, panel.left.series, panel.left.unit, panel.left.minSpan,
                                        places[k].maxTicks);
@@ -265,7 +270,8 @@ bool frmGraph::newHistoryShows() const {
 }
 
 const std::vector<frmGraph::PanelPlace>& frmGraph::places() const {
-  const QString key = QString("%1x%2 %3").arg(width()).arg(height()).arg(font().key());
+  const QString key =
+      QString("%1x%2 %3 %4").arg(width()).arg(height()).arg(font().key()).arg(history_.feelsFlattening() ? 1 : 0);
   if (key != placesFor_ || places_.empty()) {
     places_ = panelPlaces();
     placesFor_ = key;
@@ -339,7 +345,7 @@ void frmGraph::paintEvent(QPaintEvent*) {
       p.setPen(kBlack);
       p.drawText(QPoint(x + 34, y + fm.ascent() / 2 - 1), u8("点火（次の段）"));
     }
-    for (size_t k = 0; k < all.size(); ++k) {
+    for (size_t k = 0; k < places.size(); ++k) {
       const Panel& panel = all[k];
       const PanelPlace& place = places[k];
       const QRect& box = place.box;
@@ -406,7 +412,7 @@ void frmGraph::paintEvent(QPaintEvent*) {
 
   QPainter p(this);
   p.drawImage(QPoint(0, 0), still_);
-  for (size_t k = 0; k < all.size(); ++k) {
+  for (size_t k = 0; k < places.size(); ++k) {
     const Panel& panel = all[k];
     const QRect& box = places[k].box;
     const AxisScale& left = lefts[k];
@@ -478,6 +484,8 @@ const std::vector<PanelTips>& panelTips() {
        {"位置ベクトル r と速度ベクトル v の外積の大きさ", "基準 √(μL)：軌道の半直弦 L から決まる角運動量の値（理論値）"}},
       {"数値積分のずれ：計算で求めた値の理論値からのずれ (ppm は 100 万分の 1)",
        {"全エネルギーのずれ (ppm)", "角運動量のずれ (ppm)"}},
+      {"地球の扁平で軌道面が地球の軸のまわりを回り（昇交点）、楕円が軌道面の中で回る（近地点引数）ようす",
+       {"昇交点：打上げのときの打上げ地点の経線から東へ測った角度 (度)", "近地点引数：昇交点から近地点までの角度 (度)"}},
   };
   return t;
 }
@@ -485,7 +493,8 @@ const std::vector<PanelTips>& panelTips() {
 }  // namespace
 
 std::vector<frmGraph::PanelPlace> frmGraph::panelPlaces() const {
-  const auto& all = panels();
+  // The turning of the plane only while the flight feels the flattening.
+  const std::vector<Panel> all(panels().begin(), panels().end() - (history_.feelsFlattening() ? 0 : 1));
   const QFontMetrics fm(font());
   const int rowH = fm.height();
   const int plotW = width() - kLeft - kRight;
@@ -512,7 +521,9 @@ std::vector<frmGraph::PanelPlace> frmGraph::panelPlaces() const {
     }
     const int extra = ly - (top - rowH - 4);
     place.box = QRect(kLeft, top + extra, plotW, std::max(panelH - rowH - 4 - extra, rowH));
-    place.maxTicks = std::max(2, place.box.height() / (2 * rowH));
+    // Three lines at least: a value axis across zero needs them (−100, 0,
+    // 100), and five panels in the window's first size leave room for two.
+    place.maxTicks = std::max(3, place.box.height() / (2 * rowH));
     places.push_back(std::move(place));
   }
   return places;

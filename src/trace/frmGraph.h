@@ -15,7 +15,8 @@ namespace q7 {
 /// Live plots of the flight over simulated time, all stages: altitude and
 /// speed; kinetic, potential and total specific energy with the orbit's own
 /// value; angular momentum with its reference; and the integrator's drift of
-/// both from their references. Stage burns are marked dash-dot lines. The
+/// both from their references; with the Earth's flattening, the node and the
+/// argument of perigee. Stage burns are marked dash-dot lines. The
 /// scales come from valueAxis and timeAxis; the window only draws them, in
 /// text no smaller than the windows' labels, 2-px curves told apart by dash
 /// pattern as well as colour, filling the window at any size. It draws the

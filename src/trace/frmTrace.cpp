@@ -179,6 +179,19 @@ frmTrace::frmTrace(TraceHost& app, QWidget* parent) : QDialog(parent), app_(app)
     lblWarp->setPalette(pal);
   }
   lblWarp->hide();
+  // The Earth's flattening: how fast the plane and the perigee turn (top
+  // right, clear of the caption).
+  lblDrift = new QLabel(pic2D);
+  lblDrift->setObjectName("lblDrift");
+  lblDrift->setFont(designFont(kPGothic, 8.25, false));
+  lblDrift->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  lblDrift->setToolTip(u8("地球の扁平（J2）による軌道面（昇交点）と近地点の回転の速さ"));
+  {
+    QPalette pal = lblDrift->palette();
+    pal.setColor(QPalette::WindowText, kBlue);
+    lblDrift->setPalette(pal);
+  }
+  lblDrift->hide();
   for (size_t i = 0; i < arrows_.size(); ++i) {
     const QColor colour = i < 3 ? QColor(0x00, 0x80, 0x00) : QColor(0xFF, 0x00, 0xFF);
     arrows_[i] = new LineItem(*pic2D, QString(i < 3 ? "linVelocity_%1" : "linGravity_%1").arg(i % 3), colour, false);
@@ -347,9 +360,9 @@ void frmTrace::placeViewNotes() {
   const auto size = [](const QLabel* l) { return NoteSize{l->sizeHint().width(), l->sizeHint().height()}; };
   const NoteBox inner{PictureBox::kBorder, PictureBox::kBorder, kPic2D.width, kPic2D.height};
   const View2DNotes notes = view2DNotes(inner, size(lblArrows), size(lblWarp),
-                                        arrowScale_->heightForWidth(scaleNoteWidth(inner.width)));
+                                        arrowScale_->heightForWidth(scaleNoteWidth(inner.width)), size(lblDrift));
   for (const auto& [label, box] : {std::pair{lblArrows, notes.legend}, std::pair{lblWarp, notes.warp},
-                                   std::pair{arrowScale_, notes.scale}}) {
+                                   std::pair{arrowScale_, notes.scale}, std::pair{lblDrift, notes.drift}}) {
     label->setGeometry(box.x, box.y, box.width, box.height);
   }
 }
@@ -440,6 +453,12 @@ void frmTrace::resumeRun() {
   cmd3DZoom->setEnabled(true);
   cmdStop->setFocus();  // a second Enter pauses; it never closes the flight
   tmrTrace->start();
+}
+
+void frmTrace::showDrift(const std::string& node, const std::string& perigee) {
+  lblDrift->setText(node.empty() ? QString() : QString::fromStdString(node + "\n" + perigee));
+  lblDrift->setVisible(!node.empty());
+  placeViewNotes();
 }
 
 void frmTrace::showValue(QLineEdit* box, const std::string& text) {

@@ -106,6 +106,8 @@ class frmTrace : public QDialog {
   /// Shows a value in one of the value boxes, whole (a long value in a
   /// smaller font, and in the tooltip).
   void showValue(QLineEdit* box, const std::string& text);
+  /// The leg's turning rates (driftTexts) on the 2D view; hidden when empty.
+  void showDrift(const std::string& node, const std::string& perigee);
 
   PictureBox* picMap;
   Shape* shaMap;
@@ -131,6 +133,9 @@ class frmTrace : public QDialog {
   QLabel* lblArrows;
   /// The time warp factor while it is not 1.
   QLabel* lblWarp;
+  /// The turning rates of the plane and the perigee while the leg feels
+  /// the Earth's flattening.
+  QLabel* lblDrift;
 
   QLineEdit* txtVelocity;
   QLineEdit* txtAltitude;

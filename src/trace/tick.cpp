@@ -9,7 +9,9 @@
 namespace q7 {
 
 bool integrate(SimState& s) {
-  const double h = s.interval_ms / 1000;
+  // With the Earth's flattening the satellite runs along its ellipse at
+  // the mean anomaly's rate, a little off the two-body mean motion.
+  const double h = s.motion_gain != 0 ? s.interval_ms / 1000 * (1 + s.motion_gain) : s.interval_ms / 1000;
   const int steps = static_cast<int>(s.steps_per_tick);
   const double gm = s.gm;
   double x = s.plane_x, y = s.plane_y, vx = s.plane_vx, vy = s.plane_vy;

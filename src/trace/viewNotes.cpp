@@ -14,7 +14,7 @@ bool NoteBox::holds(const NoteBox& other) const {
 
 int scaleNoteWidth(int innerWidth) { return std::max(1, innerWidth - 2 * kNoteMargin); }
 
-View2DNotes view2DNotes(const NoteBox& inner, NoteSize legend, NoteSize warp, int scaleHeight) {
+View2DNotes view2DNotes(const NoteBox& inner, NoteSize legend, NoteSize warp, int scaleHeight, NoteSize drift) {
   View2DNotes n;
   const int bottom = inner.bottom() - kNoteMargin;
   n.warp = {inner.right() - kNoteMargin - warp.width, bottom - warp.height, warp.width, warp.height};
@@ -22,6 +22,7 @@ View2DNotes view2DNotes(const NoteBox& inner, NoteSize legend, NoteSize warp, in
   if (n.legend.right() + kNoteGap > n.warp.x) n.legend.y = n.warp.y - kNoteGap - legend.height;
   const int top = std::min(n.legend.y, n.warp.y) - kNoteGap;
   n.scale = {inner.x + kNoteMargin, top - scaleHeight, scaleNoteWidth(inner.width), scaleHeight};
+  n.drift = {inner.right() - kNoteMargin - drift.width, inner.y + kNoteMargin, drift.width, drift.height};
   return n;
 }
 

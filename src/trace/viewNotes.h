@@ -25,6 +25,7 @@ struct View2DNotes {
   NoteBox legend;  ///< 「━▶ 速度　━▶ 重力」, bottom left
   NoteBox warp;    ///< 「時間×N」, bottom right
   NoteBox scale;   ///< the arrows' scale sentence, across the view above them
+  NoteBox drift;   ///< the Earth's flattening's turning rates, top right
 };
 
 /// Margin from the view's edge and gap between two notes (px).
@@ -37,7 +38,10 @@ int scaleNoteWidth(int innerWidth);
 /// Places the notes in the view's drawing area `inner`: the legend and the
 /// warp share the bottom line, the legend going up above the warp when the
 /// line is too short for both; the scale sentence, `scaleHeight` tall once
-/// wrapped to scaleNoteWidth(), lies above both.
-View2DNotes view2DNotes(const NoteBox& inner, NoteSize legend, NoteSize warp, int scaleHeight);
+/// wrapped to scaleNoteWidth(), lies above both. The drift note (`drift`,
+/// 0 × 0 while not shown) stands in the top right corner, clear of the
+/// view's caption at the top left.
+View2DNotes view2DNotes(const NoteBox& inner, NoteSize legend, NoteSize warp, int scaleHeight,
+                        NoteSize drift = {});
 
 }  // namespace q7

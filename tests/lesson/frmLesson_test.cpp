@@ -325,7 +325,7 @@ TEST_F(Lessons, ManyFaultyFilesAreOneLineForTheTeacher) {
     std::ofstream(lessons / ("bad" + std::to_string(i) + ".txt")) << "title = 壊れた\n[step]\nquestion = q\nquantity = mass\n";
   }
   instruments->actLessons->trigger();
-  EXPECT_EQ(w().lstLessons->count(), 6);
+  EXPECT_EQ(w().lstLessons->count(), 7);
   EXPECT_EQ(w().cmdErrors->text().toStdString(), "先生へ: 読めないレッスンが 14 件あります");
   w().cmdErrors->click();
   ASSERT_NE(w().txtTeacher, nullptr);

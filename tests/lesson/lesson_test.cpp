@@ -109,13 +109,14 @@ TEST(LessonFolder, AnEmptyLessonIsToldAsDamagedWithTheShippedOneBeside) {
   fs::remove_all(dir);
 }
 
-TEST(ShippedLessons, AllSixReadAndKeepTheirPromises) {
+TEST(ShippedLessons, AllSevenReadAndKeepTheirPromises) {
   const LessonFolder folder = shipped();
   EXPECT_TRUE(folder.errors.empty()) << (folder.errors.empty() ? "" : folder.errors[0]);
   const std::vector<Lesson>& lessons = folder.lessons;
-  ASSERT_EQ(lessons.size(), 6U);
+  ASSERT_EQ(lessons.size(), 7U);
   const std::vector<std::string> titles = {"円軌道の速さ", "脱出速度", "ケプラーの第三法則",
-                                           "打上げ場所と軌道傾斜角", "ホーマン遷移", "静止軌道"};
+                                           "打上げ場所と軌道傾斜角", "ホーマン遷移", "静止軌道",
+                                           "地球の扁平と太陽同期軌道"};
   for (size_t i = 0; i < lessons.size(); ++i) EXPECT_EQ(lessons[i].title, titles[i]);
 
   // Every step with a launch of its own: flown, the answer checked; a find
@@ -146,7 +147,7 @@ TEST(ShippedLessons, TextbookAnswersPass) {
   // What a class answers from the textbook: 36000 km for the geostationary
   // height (35786 km, ±300), 274.8 minutes (97.1 × 2.83 = 274.79).
   const LessonFolder folder = shipped();
-  ASSERT_EQ(folder.lessons.size(), 6U);
+  ASSERT_EQ(folder.lessons.size(), 7U);
   const LessonStep& height = folder.lessons[5].steps[0];
   LessonFlight f;
   EXPECT_TRUE(checkStep(height, "36000", f.launch(*height.entries)).within);
@@ -811,7 +812,7 @@ TEST(LessonManual, TheFormatSectionAgreesWithTheReader) {
     EXPECT_TRUE(knownQuantity(row[0])) << row[0];
     EXPECT_EQ(row.at(2) == "（なし）" ? "" : row[2], quantityUnit(row[0])) << row[0];
   }
-  EXPECT_EQ(quantities.size(), 10U);
+  EXPECT_EQ(quantities.size(), 12U);
 
   // The results file's columns.
   std::vector<std::string> columns;

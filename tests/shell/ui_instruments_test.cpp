@@ -158,6 +158,57 @@ TEST_F(WithInstruments, GraphKeepsTheWholeFlightWhenReopened) {
   screenshot(*g, "frmGraph");
 }
 
+// The Earth's flattening: a checkable command of the 飛行 menu, remembered
+// in the settings; a flight launched with it shows its turning rates on the
+// 2D view and the graph gains the node and the argument of perigee.
+TEST_F(WithInstruments, TheEarthsFlatteningFromTheFlightMenu) {
+  const std::string savedConfig = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
+  ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+  QAction* j2 = in().actFlattening;
+  EXPECT_EQ(j2->text(), QString::fromUtf8("地球の扁平（J2）を入れる(&J)"));
+  EXPECT_TRUE(j2->isCheckable());
+  EXPECT_FALSE(app.state().flattening) << "off unless the settings say on";
+  bool inFlightMenu = false;
+  for (QAction* m : p().menuBar()->actions()) {
+    if (m->text() == QString::fromUtf8("飛行(&F)") && m->menu() != nullptr) inFlightMenu = m->menu()->actions().contains(j2);
+  }
+  EXPECT_TRUE(inFlightMenu);
+  j2->setChecked(true);
+  EXPECT_TRUE(app.state().flattening);
+  EXPECT_NE(readFile(folder / "config" / "q7sat" / "q7sat.conf").find("flattening=1"), std::string::npos);
+
+  p().cmbOrbit_Click(6);
+  ASSERT_EQ(p().cmbOrbit->itemText(6), QString::fromUtf8("宇宙ステーション型(傾斜角51.6°)"));
+  launch();
+  countdown();
+  ticks(20);
+  EXPECT_TRUE(t().lblDrift->isVisible());
+  EXPECT_EQ(t().lblDrift->text(), QString::fromUtf8("昇交点 -4.99 °/日\n近地点 3.73 °/日"));
+  screenshot(t(), "frmTrace-j2");
+  EXPECT_TRUE(in().history().feelsFlattening());
+  in().showGraph();
+  ASSERT_NE(in().graphWindow(), nullptr);
+  EXPECT_EQ(in().graphWindow()->panelPlaces().size(), 5U);
+  screenshot(*in().graphWindow(), "frmGraph-j2");
+
+  // Off again: the next launch is the point-mass flight.
+  j2->setChecked(false);
+  EXPECT_NE(readFile(folder / "config" / "q7sat" / "q7sat.conf").find("flattening=0"), std::string::npos);
+  t().cmdClose->click();
+  settle();
+  launch();
+  countdown();
+  ticks(5);
+  EXPECT_FALSE(t().lblDrift->isVisible());
+  EXPECT_FALSE(in().history().feelsFlattening());
+  EXPECT_EQ(in().graphWindow()->panelPlaces().size(), 4U);
+  if (savedConfig.empty()) {
+    ::unsetenv("XDG_CONFIG_HOME");
+  } else {
+    ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  }
+}
+
 /// Pixels of the picture inside `area` that are not white.
 int inked(const QImage& picture, const QRect& area) {
   int n = 0;
@@ -346,7 +397,7 @@ TEST_F(WithInstruments, ALessonFromStartToFinish) {
   frmLesson* w = in().lessonWindow();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), "Q7 SAT (lesson)");
-  ASSERT_EQ(w->lstLessons->count(), 6);
+  ASSERT_EQ(w->lstLessons->count(), 7);
   w->txtName->setText("山田 花子");
   w->lstLessons->setCurrentRow(0);  // 円軌道の速さ
   w->cmdStart_Click();

@@ -49,6 +49,21 @@ TEST(View2DNotes, LegendAndWarpShareTheBottomLineWhenTheyFit) {
   EXPECT_EQ(wide.legend.bottom(), wide.warp.y - kNoteGap);
 }
 
+TEST(View2DNotes, TheDriftRatesStandTopRightClearOfTheOthers) {
+  // Two lines of about 100 px, and half as large again; the caption
+  // 「2D軌道」 takes the top left (about 45 px of 9-point text).
+  const NoteBox caption{4, 4, 45, 15};
+  for (const NoteSize drift : {NoteSize{100, 28}, NoteSize{150, 42}}) {
+    const View2DNotes n = view2DNotes(kInner, {110, 17}, {60, 19}, 34, drift);
+    expectApart(n, "with the drift rates");
+    EXPECT_TRUE(kInner.holds(n.drift));
+    EXPECT_EQ(n.drift.right(), 293);
+    EXPECT_EQ(n.drift.y, 4);
+    EXPECT_FALSE(n.drift.meets(caption));
+    for (const NoteBox& b : {n.legend, n.warp, n.scale}) EXPECT_FALSE(n.drift.meets(b));
+  }
+}
+
 TEST(NoteBox, EdgesThatTouchDoNotMeet) {
   const NoteBox a{0, 0, 10, 10};
   EXPECT_FALSE(a.meets({10, 0, 5, 5}));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "elements/elements.h"
+#include "elements/flattening.h"
 #include "elements/stage2.h"
 #include "globe/globe.h"
 #include "platform/qt/PictureBox.h"
@@ -156,7 +157,12 @@ void FlightScreen::drawPoint(const OrbitPlot& plot) {
   if (state_.zoom_open == 1 && zoom_) zoom_->plot(plot, state_.zoom_c);
 }
 
-void FlightScreen::showElements() { traceWindow().showElements(elementTexts(state_)); }
+void FlightScreen::showElements() {
+  frmTrace& t = traceWindow();
+  t.showElements(elementTexts(state_));
+  const DriftTexts drift = driftTexts(state_);
+  t.showDrift(drift.node, drift.perigee);
+}
 
 void FlightScreen::open(const FirstStage& first, QWidget* launcher, bool tleChecked) {
   frmTrace& t = traceWindow();

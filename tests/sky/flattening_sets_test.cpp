@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string>
+
+#include "sky/elementsets.h"
+#include "sky/sgp4.h"
+#include "sky/standard.h"
+#include "support/FlightRig.h"
+#include "support/Shell.h"
+
+namespace q7 {
+namespace {
+
+/// The most (km) the standard set of a preset's flight, as written and
+/// read back, propagated by SGP4, strays from the flight within 1, 3 and
+/// 7 days of its epoch, flown for `days`.
+struct Strays {
+  double day1 = 0, day3 = 0, day7 = 0;
+};
+
+Strays straysOf(const std::string& preset, bool flattening, const UtcMoment& epoch, int days) {
+  test::FlightRig rig;
+  readPresets(rig.s, std::string(Q7_DATA_DIR) + "/orbit_pa.csv");
+  rig.s.flattening = flattening;
+  rig.launch(rig.preset(preset));
+  const FittedStandardSet fitted = fitStandardSet(rig.s, epoch);
+  EXPECT_TRUE(fitted.usable) << preset << ": " << fitted.refusal;
+  std::string text;
+  for (const std::string& line : standardTleLines(fitted.elements, 1)) text += line + "\n";
+  const ElementSetFile file = readElementSets(text);
+  EXPECT_EQ(file.sets.size(), 1U);
+  if (file.sets.empty()) return {INFINITY, INFINITY, INFINITY};
+  Sgp4 sgp4(file.sets.front());
+  const StateVector start = startVector(rig.s, fitted.elements.gmst);
+  Strays out;
+  const double tick = rig.s.interval_ms / 1000 * rig.s.steps_per_tick;
+  for (int i = 1; i * tick <= days * 86400; ++i) {
+    EXPECT_TRUE(rig.tick());
+    if (i % 10 != 0) continue;
+    std::array<double, 3> r{}, v{};
+    EXPECT_EQ(sgp4.propagate(rig.s.sim_time / 60, r, v), 0);
+    const std::array<double, 3> f = flownPosition(rig.s, start);
+    const double d = std::hypot(r[0] - f[0], r[1] - f[1], r[2] - f[2]);
+    if (rig.s.sim_time <= 86400) out.day1 = std::max(out.day1, d);
+    if (rig.s.sim_time <= 3 * 86400) out.day3 = std::max(out.day3, d);
+    out.day7 = std::max(out.day7, d);
+  }
+  return out;
+}
+
+TEST(FlatteningSets, TheSetFollowsTheFlightForDaysWithTheFlatteningOn) {
+  // Every shipped preset with a closed orbit, a perigee of 150 km or more
+  // and a period under SGP4's 225 minutes, each at one of three epochs:
+  // with the flattening on, the flight's plane and ellipse turn as SGP4's
+  // do, and the set fitted to two days of it stays within 20 km of the
+  // flight for three days (the flight has none of SGP4's periodic terms,
+  // a few km from the first revolution on); two of them for a week, where
+  // SGP4's second-order terms of the flattening, which the flight leaves
+  // out, add up to 21 km for the retrograde orbit.
+  const char* presets[] = {
+      "種子島から低軌道(高度300km)",          "内之浦から低軌道(傾斜角32.7°)",
+      "クールーから低軌道(傾斜角5.2°)",        "ケープカナベラルから低軌道(傾斜角28.5°)",
+      "バイコヌールから低軌道(傾斜角57.8°)",   "宇宙ステーション型(傾斜角51.6°)",
+      "太陽同期軌道と同じ傾きの極軌道(傾斜角98°)", "逆行軌道(西向き打上げ)",
+      "赤道を東へ(傾斜角0°)",                  "極軌道(北向き打上げ)",
+  };
+  const UtcMoment epochs[] = {{2021, 9, 14, 4, 5, 0}, {2030, 3, 1, 12, 0, 0}, {2044, 12, 21, 21, 30, 0}};
+  for (size_t k = 0; k < std::size(presets); ++k) {
+    const UtcMoment& epoch = epochs[k % std::size(epochs)];
+    const bool week = k == 5 || k == 7;
+    const Strays on = straysOf(presets[k], true, epoch, week ? 7 : 3);
+    EXPECT_LT(on.day3, 20) << presets[k] << " " << epoch.year;
+    if (week) EXPECT_LT(on.day7, 25) << presets[k] << " " << epoch.year;
+  }
+  // Without the flattening the ISS-type flight and its set part within a
+  // day (the set is then fitted to one revolution).
+  const Strays off = straysOf("宇宙ステーション型(傾斜角51.6°)", false, epochs[0], 1);
+  EXPECT_GT(off.day1, 100);
+  // Past 225 minutes SGP4 adds the Moon's and the Sun's pulls, which the
+  // flight has not: the transfer orbit's set keeps to it for a day only.
+  EXPECT_LT(straysOf("静止トランスファ軌道(遠地点距離42164km)", true, epochs[1], 1).day1, 100);
+}
+
+TEST(FlatteningSets, Q7orbitTakesTheFlatteningWithJ2) {
+  // The ISS-type preset's launch: the rates follow the elements in the
+  // text and the JSON; without --j2 the output is as it always was.
+  const std::string launch = std::string(Q7_ORBIT_PATH) +
+                             " --lat 45:58:00 --lon 63:18:00 --alt 400 --speed 7.67 --azimuth 26.7";
+  const auto [plain, plainStatus] = test::shell(launch + " 2>&1");
+  const auto [j2, j2Status] = test::shell(launch + " --j2 2>&1");
+  EXPECT_EQ(plainStatus, 0);
+  EXPECT_EQ(j2Status, 0);
+  EXPECT_EQ(j2, plain + "昇交点 -4.99 °/日\n近地点 3.73 °/日\n");
+  const auto [json, jsonStatus] = test::shell(launch + " --j2 --json --epoch 2021-09-14T04:05:00Z 2>&1");
+  EXPECT_NE(json.find("\"j2\":{\"node_deg_day\":-4.99"), std::string::npos) << json;
+  EXPECT_EQ(test::shell(std::string(Q7_ORBIT_PATH) + " --propagate x.tle --j2 2>&1").first,
+            "--propagate と --j2 は同時に指定できません。\n");
+}
+
+}  // namespace
+}  // namespace q7
