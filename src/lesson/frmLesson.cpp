@@ -1,5 +1,6 @@
 #include "lesson/frmLesson.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
@@ -406,11 +407,29 @@ void frmLesson::showNews(const LessonNews& news) {
       break;
   }
   // A verdict, or why there is none, is never left under another window:
-  // also not under the flight's window, which opens after the orbit is decided.
+  // also not under the flight's window, which the window manager puts on
+  // top when it first takes the keyboard, after the orbit is decided.
   if (isVisible()) {
     raise();
     QTimer::singleShot(0, this, [this] { raise(); });
+    if (!flightActive()) qApp->installEventFilter(this);
   }
+}
+
+bool frmLesson::flightActive() {
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == "frmTrace" && w->isVisible() && w->isActiveWindow()) return true;
+  }
+  return false;
+}
+
+bool frmLesson::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && watched->objectName() == "frmTrace") {
+    qApp->removeEventFilter(this);
+    // The keyboard stays with the flight; the lesson only shows above it.
+    QTimer::singleShot(0, this, [this] { raise(); });
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 std::string frmLesson::timeText() const {

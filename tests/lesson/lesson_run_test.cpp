@@ -160,6 +160,10 @@ const Case kCases[] = {
     {"5_hohmann.txt", 1, "2.5", nullptr, nullptr, nullptr, Verdict::Failed, {{'N', "apogee:42164"}, {'F', "2.5"}}},
     {"5_hohmann.txt", 1, "3.05", nullptr, nullptr, nullptr, Verdict::Passed, {{'N', "apogee:42164"}, {'F', "2.5"}}},
     {"5_hohmann.txt", 1, "3.05", nullptr, nullptr, nullptr, Verdict::NotScored, {{'N', "apogee:42164"}, {'N', "circle"}}},
+    // A transfer that misses step 1's target carries the step no further:
+    // 10 km/s at the 6678-km perigee gives a = 20570.7, apogee 34463.4 km,
+    // where the circular speed 3.4009 km/s would match this prediction.
+    {"5_hohmann.txt", 1, "3.40", nullptr, nullptr, nullptr, Verdict::NotScored, {{'N', "10.0"}, {'F', "circle"}}},
     // 6. Geostationary: the height, then a circular orbit of one sidereal day.
     {"6_geostationary.txt", 0, "36000", nullptr, nullptr, nullptr, Verdict::Passed},
     {"6_geostationary.txt", 0, "35400", nullptr, nullptr, nullptr, Verdict::Failed},
