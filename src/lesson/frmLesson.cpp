@@ -426,8 +426,14 @@ bool frmLesson::flightActive() {
 bool frmLesson::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::WindowActivate && watched->objectName() == "frmTrace") {
     qApp->removeEventFilter(this);
-    // The keyboard stays with the flight; the lesson only shows above it.
-    QTimer::singleShot(0, this, [this] { raise(); });
+    // A verdict takes the keyboard to 次へ; a word on a flight that does not
+    // count only shows above it, the keyboard staying with the flight.
+    QTimer::singleShot(0, this, [this] {
+      raise();
+      if (!cmdNext->isVisible()) return;
+      activateWindow();
+      cmdNext->setFocus();
+    });
   }
   return QWidget::eventFilter(watched, event);
 }

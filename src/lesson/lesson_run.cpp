@@ -230,7 +230,8 @@ LessonNews LessonRun::findTry(const OrbitOutcome& o, const std::string& time) {
   tries_.push_back(t);
   const int n = static_cast<int>(tries_.size());
   std::string reached = quantityLabel(s.quantity) + " " + t.result.resultText;
-  if (!t.result.alsoText.empty()) reached += "、" + t.result.alsoText;
+  // The second condition's value, unless it is the same quantity, shown already.
+  if (!t.result.alsoText.empty() && s.also->quantity != s.quantity) reached += "、" + t.result.alsoText;
   LessonNews news;
   news.tryLine = std::to_string(n) + ". " + t.typed + " → " + reached + (t.result.within ? " ○" : "");
   if (!t.result.within) {

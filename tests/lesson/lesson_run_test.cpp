@@ -261,5 +261,25 @@ TEST(LessonRun, TheTargetApogeeSpeedIsAValueTheQuestionMayFix) {
   EXPECT_NE(kepler.news.status.find("遠点距離創出速度"), std::string::npos) << kepler.news.status;
 }
 
+TEST(LessonRun, ATryNamesEachQuantityOnce) {
+  // Lesson 2 step 4 asks for the eccentricity and also eccentricity >= 1:
+  // one value; lesson 6 step 2 asks for the period and also the
+  // eccentricity: both (35785 km at 3.0747 km/s as in the table above).
+  Student escape("2_escape_speed.txt");
+  escape.goTo(3);
+  ParameterEntries e = escape.put();
+  e.velocity = "10.99";
+  escape.fly(e);
+  EXPECT_EQ(escape.news.tryLine, "1. 速度 10.99 → 離心率 0.9932");
+  Student geo("6_geostationary.txt");
+  geo.goTo(1);
+  ParameterEntries g = geo.put();
+  g.altitude = "35700";
+  g.velocity = "3.078";
+  geo.fly(g);
+  EXPECT_NE(geo.news.tryLine.find("周期"), std::string::npos) << geo.news.tryLine;
+  EXPECT_NE(geo.news.tryLine.find("、離心率"), std::string::npos) << geo.news.tryLine;
+}
+
 }  // namespace
 }  // namespace q7
