@@ -28,6 +28,9 @@
 #include "trace/flight.h"
 #include "trace/flight_run.h"
 #include "trace/orbit.h"
+#include "trace/qt/FlightScreen.h"
+#include "globe/qt/GlobeSurfaces.h"
+#include "shell/qt/WindowPlacer.h"
 
 namespace q7 {
 
@@ -36,23 +39,17 @@ class frmElevation;
 class frmLaunch;
 class frmSatellite;
 class frmParameter;
-class frmParameter2;
 class frmVPoint;
-class frmTrace;
-class frmSatView;
-class frm3DZoom;
-class PictureBox;
-class Shape;
 
-/// Owns the simulation state, the services and the windows, runs start-up
-/// and carries the flows that span several windows: the launch, the trace
-/// tick and the further stages.
+/// Owns the simulation state, the services and the windows of the
+/// application's life (first stage, view point, indicators, splash), runs
+/// start-up and the version check, and hands a launch to the flight's
+/// screen (`FlightScreen`), which owns the flight's windows.
 class Q7App : public ParameterHost,
-              public FurtherStageHost,
               public ViewPointHost,
               public IndicatorHost,
-              public TraceHost,
-              public LessonHost {
+              public LessonHost,
+              public FlightScreenHost {
  public:
   Q7App(Dialogs& dialogs, const Clock& clock, Launcher& launcher);
   ~Q7App();
@@ -105,13 +102,7 @@ class Q7App : public ParameterHost,
 
   // Windows, each built on first touch; an unloaded window starts afresh.
   frmParameter& parameterWindow() override;
-  void closeFlight() override;
-  void raiseFlight() override;
   frmVPoint& vpointWindow();
-  frmTrace& traceWindow();
-  frmSatView& satViewWindow();
-  frm3DZoom& zoomWindow();
-  frmParameter2& parameter2Window();
   frmLaunch& launchWindow();
   frmSatellite& satelliteWindow();
   frmAzimuth& azimuthWindow();
@@ -121,18 +112,31 @@ class Q7App : public ParameterHost,
   bool hasAzimuthWindow() const { return azimuth_ != nullptr; }
   bool hasElevationWindow() const { return elevation_ != nullptr; }
   bool hasVPointWindow() const { return vpoint_ != nullptr; }
-  bool hasTraceWindow() const { return trace_ != nullptr; }
+
+  /// The flight's screen and its windows.
+  FlightScreen& screen() { return screen_; }
+  frmTrace& traceWindow() { return screen_.traceWindow(); }
+  frmSatView& satViewWindow() { return screen_.satViewWindow(); }
+  frm3DZoom& zoomWindow() { return screen_.zoomWindow(); }
+  frmParameter2& parameter2Window() { return screen_.parameter2Window(); }
+  bool hasTraceWindow() const { return screen_.hasTraceWindow(); }
+  bool hasSatViewWindow() const { return screen_.hasSatViewWindow(); }
+  bool hasZoomWindow() const { return screen_.hasZoomWindow(); }
+  bool hasParameter2Window() const { return screen_.hasParameter2Window(); }
   /// A flight is open: the trace window is showing.
-  bool flightOpen() const override;
-  bool hasSatViewWindow() const { return satView_ != nullptr; }
-  bool hasZoomWindow() const { return zoom_ != nullptr; }
-  bool hasParameter2Window() const { return parameter2_ != nullptr; }
+  bool flightOpen() const override { return screen_.flightOpen(); }
+  void closeFlight() override { screen_.close(); }
+  void raiseFlight() override { screen_.raise(); }
+  /// Unloads the trace, 3D zoom, satellite view and further-stage windows.
+  void unloadFlightWindows() { screen_.unloadFlightWindows(); }
+  /// The flight: its order, clock, warp and feed.
+  Flight& flight() { return flight_; }
 
   /// Draws the globe and its two reference markers on a surface, seen from
   /// (lat, lon) in degrees.
-  void drawGlobe(int surface, double lat, double lon) override;
+  void drawGlobe(int surface, double lat, double lon) override { globe_.drawGlobe(surface, lat, lon); }
   /// Places only the two reference markers of a surface.
-  void placeMarkers(int surface, double lat, double lon);
+  void placeMarkers(int surface, double lat, double lon) override { globe_.placeMarkers(surface, lat, lon); }
 
   /// The view point window has closed: give the first-stage buttons back
   /// and unload it.
@@ -143,44 +147,24 @@ class Q7App : public ParameterHost,
 
   /// OK of the first-stage window: the launch.
   void firstStageOK() override;
-  /// One tick of the trace timer.
-  void traceTick() override;
-  /// OK of the further-stage window, after its entries passed.
-  void furtherStageOK(bool bqChecked, bool tleChecked) override;
-  /// Cancel of the further-stage window, or its frame's close control.
-  void furtherStageCancel() override;
 
-  /// Shows the satellite view or the 3D zoom: on its first showing placed
-  /// as `placeNewWindow` does; an open or minimised one comes to the front.
-  void showBesideTrace(QWidget& window);
-
-  /// Places a window before it shows (not yet showing): beside the trace
-  /// window, then beside the first-stage window, else where it covers least,
-  /// never over a control of the trace window nor the first-stage OK, wholly
-  /// in the free area. A window with `minScale` below 1 may shrink to that
-  /// share of its design size to keep clear of them; one that lives through
-  /// flights (`acrossFlights`) keeps clear of where the trace window opens
-  /// also before it does; one that shows what the user reads while flying
-  /// (`clearOfTrace`) keeps clear of the whole trace window.
-  void placeNewWindow(QWidget& window, double minScale = 1, bool acrossFlights = false, bool clearOfTrace = false);
+  /// Places a window before it shows: see `WindowPlacer::placeNewWindow`.
+  void placeNewWindow(QWidget& window, double minScale = 1, bool acrossFlights = false, bool clearOfTrace = false) {
+    placer_.placeNewWindow(window, minScale, acrossFlights, clearOfTrace);
+  }
   /// The free area windows open in (logical px).
-  QRect freeRect() const;
+  QRect freeRect() const { return placer_.freeRect(); }
   /// What the window manager adds around a window (title bar, borders).
-  QSize decoration() const;
-  /// The trace window became the active window.
-  void traceActivated() override;
+  QSize decoration() const { return placer_.decoration(); }
 
-  /// Enables the first-stage controls that a flight disables.
-  void enableFirstStageControls() override;
-  /// Unloads the trace, 3D zoom, satellite view and further-stage windows.
-  void unloadFlightWindows() override;
-
-  /// The flight: its order, clock, warp and feed.
-  Flight& flight() override { return flight_; }
-  /// The satellite view and the 3D zoom beside the trace window.
-  void showSatView() override;
-  void showZoom() override;
+  // FlightScreenHost
+  void placeFlightWindow(QWidget& window) override { placeNewWindow(window); }
+  void placeTrace(frmTrace& trace) override;
+  void setFirstStageFree(bool free) override;
+  void writeElementSet(int stage) override;
   QList<QAction*> traceContextActions() const override { return traceActions; }
+  bool arrowsShown() const override { return vectorsShown; }
+
   /// The velocity and gravity arrows in the 2D orbit view.
   bool vectorsShown = false;
   /// Actions the trace window offers on its context menu and keys.
@@ -213,31 +197,9 @@ class Q7App : public ParameterHost,
   int fetchWaitLimitMs = 12000;
 
  private:
-  /// The picture and marker shapes of a globe surface; null where its
-  /// window does not exist.
-  struct GlobeTarget {
-    PictureBox* picture = nullptr;
-    Shape* origin = nullptr;
-    Shape* site = nullptr;
-  };
+  /// The picture and marker shapes of a globe surface, in whichever window has it.
   GlobeTarget globeTarget(int surface);
-  bool shrinkChecked();
-  void applyMarker(const MarkerPlace& place, int surface, Rgb colour, bool origin);
-  /// Puts one point of the path on the trace window's views (and the zoom's).
-  void drawPoint(const OrbitPlot& plot);
-  void showElements();
-  /// What a tick replaces: markers, small windows, coverage, arrows, texts.
-  void showTick(double lat, double lon);
-  void handOverToFurtherStage();
-  /// The further-stage window in front with the keyboard.
-  void frontFurtherStage();
-  void drawCoverage(double lat, double lon);
-  void writeElementSet(int stage);
   void setFirstStageControlsEnabled(bool on);
-  void unloadTrace();
-  void unloadSatView();
-  void unloadZoom();
-  void unloadParameter2();
 
   SimState state_;
   Flight flight_{state_};
@@ -246,10 +208,6 @@ class Q7App : public ParameterHost,
   Launcher& launcher_;
   std::unique_ptr<frmParameter> parameter_;
   std::unique_ptr<frmVPoint> vpoint_;
-  std::unique_ptr<frmTrace> trace_;
-  std::unique_ptr<frmSatView> satView_;
-  std::unique_ptr<frm3DZoom> zoom_;
-  std::unique_ptr<frmParameter2> parameter2_;
   std::unique_ptr<frmLaunch> launch_;
   std::unique_ptr<frmSatellite> satellite_;
   std::unique_ptr<frmAzimuth> azimuth_;
@@ -267,15 +225,12 @@ class Q7App : public ParameterHost,
   std::shared_ptr<Q7App*> self_ = std::make_shared<Q7App*>(this);
   bool quitRequested_ = false;
 
-  OrbitPlot lastPlot_{};
   /// The first-stage control that had the keyboard when the flight began.
   QPointer<QWidget> firstStageFocus_;
 
-  // Buffers kept between calls so that a tick allocates nothing.
-  std::vector<Segment> globeSegments_;
-  QVector<QLineF> globeLines_;
-  CoverageCircle circle_{};
-  QVector<QPointF> circlePoints_;
+  FlightScreen screen_{*this, state_, flight_, dialogs_};
+  GlobeSurfaces globe_;
+  WindowPlacer placer_;
 };
 
 }  // namespace q7
