@@ -235,7 +235,11 @@ void frmLesson::applyLaunch() {
 
 void frmLesson::putLaunch(const LessonStep& s) {
   frmParameter& p = app_.parameterWindow();
-  if (!s.preset.empty()) {
+  if (s.preset.empty()) {
+    // A launch of the step's own: the box no longer names the preset of an
+    // earlier step, as after reset.
+    p.clearPresetName();
+  } else {
     for (int i = 0; i < p.cmbOrbit->count(); ++i) {
       if (p.cmbOrbit->itemText(i).toStdString() != s.preset) continue;
       // As a pick from the opened list shows it.
@@ -367,6 +371,12 @@ void frmLesson::cmdPredict_Click() {
     p.raise();
     p.activateWindow();
     p.cmdOK->setFocus();
+  } else if (app_.flightOpen() && run_->launchPending()) {
+    // The open flight is not this step's: the way on is to close it, which
+    // 打上げからやり直す does with the step's launch (Enter in the flight's
+    // window would start the old flight).
+    cmdRestart->setVisible(true);
+    cmdRestart->setFocus();
   } else if (app_.flightOpen()) {
     app_.raiseFlight();
   } else {
