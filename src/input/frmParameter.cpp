@@ -158,6 +158,11 @@ void frmParameter::setEntries(const ParameterEntries& e) {
   setTexts(txtVLongitude, e.vlongitude);
 }
 
+void frmParameter::clearPresetName() {
+  cmbOrbit->setCurrentIndex(-1);
+  cmbOrbit->setEditText("-----");
+}
+
 void frmParameter::setLaunch(const ParameterEntries& e) {
   ParameterEntries all = e;
   all.vlatitude = texts(txtVLatitude);

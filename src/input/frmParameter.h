@@ -53,6 +53,8 @@ class frmParameter : public QDialog {
   ParameterEntries entries() const;
   /// Puts texts into the entry boxes.
   void setEntries(const ParameterEntries& e);
+  /// The preset box names no preset ("-----"): its values are not a preset's.
+  void clearPresetName();
   /// Puts a whole launch in: the position and first-stage boxes from `e`,
   /// both check boxes cleared; the view point boxes stay.
   void setLaunch(const ParameterEntries& e);

@@ -1,5 +1,6 @@
 #include "lesson/frmLesson.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
@@ -234,7 +235,11 @@ void frmLesson::applyLaunch() {
 
 void frmLesson::putLaunch(const LessonStep& s) {
   frmParameter& p = app_.parameterWindow();
-  if (!s.preset.empty()) {
+  if (s.preset.empty()) {
+    // A launch of the step's own: the box no longer names the preset of an
+    // earlier step, as after reset.
+    p.clearPresetName();
+  } else {
     for (int i = 0; i < p.cmbOrbit->count(); ++i) {
       if (p.cmbOrbit->itemText(i).toStdString() != s.preset) continue;
       // As a pick from the opened list shows it.
@@ -366,6 +371,12 @@ void frmLesson::cmdPredict_Click() {
     p.raise();
     p.activateWindow();
     p.cmdOK->setFocus();
+  } else if (app_.flightOpen() && run_->launchPending()) {
+    // The open flight is not this step's: the way on is to close it, which
+    // 打上げからやり直す does with the step's launch (Enter in the flight's
+    // window would start the old flight).
+    cmdRestart->setVisible(true);
+    cmdRestart->setFocus();
   } else if (app_.flightOpen()) {
     app_.raiseFlight();
   } else {
@@ -406,11 +417,35 @@ void frmLesson::showNews(const LessonNews& news) {
       break;
   }
   // A verdict, or why there is none, is never left under another window:
-  // also not under the flight's window, which opens after the orbit is decided.
+  // also not under the flight's window, which the window manager puts on
+  // top when it first takes the keyboard, after the orbit is decided.
   if (isVisible()) {
     raise();
     QTimer::singleShot(0, this, [this] { raise(); });
+    if (!flightActive()) qApp->installEventFilter(this);
   }
+}
+
+bool frmLesson::flightActive() {
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == "frmTrace" && w->isVisible() && w->isActiveWindow()) return true;
+  }
+  return false;
+}
+
+bool frmLesson::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && watched->objectName() == "frmTrace") {
+    qApp->removeEventFilter(this);
+    // A verdict takes the keyboard to 次へ; a word on a flight that does not
+    // count only shows above it, the keyboard staying with the flight.
+    QTimer::singleShot(0, this, [this] {
+      raise();
+      if (!cmdNext->isVisible()) return;
+      activateWindow();
+      cmdNext->setFocus();
+    });
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 std::string frmLesson::timeText() const {

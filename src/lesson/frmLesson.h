@@ -124,6 +124,12 @@ class frmLesson : public QWidget {
  protected:
   /// The frame's close during a lesson asks whether to end it.
   void closeEvent(QCloseEvent* event) override;
+  /// Watches, while a verdict waits for it, for the flight's window to come
+  /// up: the window manager puts a new window on top.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  /// The flight's window is up and has the keyboard: the window manager
+  /// has put it where it goes.
+  static bool flightActive();
 
  private:
   void showStep();

@@ -24,6 +24,8 @@ std::string joined(const std::vector<std::string>& labels) {
 }
 
 const char* const kRestart = "「打上げからやり直す」で打上げ条件を入れ直して飛ばしましょう。";
+/// The first-stage OK waits while a flight is open.
+const char* const kCloseFirst = "（いまの飛行は軌道画面の close で閉じてから）";
 
 }  // namespace
 
@@ -96,7 +98,7 @@ std::string LessonRun::refusal() const {
       std::string text = free.empty() ? "このステップでは打上げ条件は変えません（"
                                       : "このステップで変えてよいのは" + joined(free) + "だけです（";
       text += joined(changed) + "が打上げ条件と違います）。この飛行は数えません。";
-      text += s.stage == 1 ? joined(changed) + "を戻して、もう一度パラメータ画面の OK を押しましょう。" : kRestart;
+      text += s.stage == 1 ? joined(changed) + "を戻して、もう一度パラメータ画面の OK を押しましょう" + kCloseFirst + "。" : kRestart;
       return text;
     }
     const bool speedHeld = s.predict() || (s.free && !(*s.free)[3]);
@@ -105,10 +107,34 @@ std::string LessonRun::refusal() const {
              kRestart;
     }
   }
+  if (std::string earlier = earlierStagesRefusal(); !earlier.empty()) return earlier;
   if (s.stage >= 2 && s.burn != 0 && lastBurn_ != s.burn) {
     std::string text = "このステップは" + burnPointLabel(s.burn) + "で点火した第" + std::to_string(s.stage) + "段で確かめます";
     if (lastBurn_ != 0) text += "（この飛行は" + burnPointLabel(lastBurn_) + "で点火しました）";
     return text + "。この飛行では確かめません。「打上げからやり直す」で打上げから飛ばしましょう。";
+  }
+  return {};
+}
+
+std::string LessonRun::earlierStagesRefusal() const {
+  // The steps this one goes on from, back to the one whose launch it flies.
+  const LessonStep& s = step();
+  for (size_t k = step_; k-- > 0 && !s.entries;) {
+    const LessonStep& before = lesson_.steps[k];
+    if (!before.predict() && before.stage < s.stage) {
+      const size_t at = static_cast<size_t>(before.stage - 1);
+      const StepResult r = at < stages_.size() ? checkStep(before, "", stages_[at]) : StepResult{};
+      if (!r.within) {
+        std::string text = "このステップは、ステップ " + std::to_string(k + 1) + " の目標（" +
+                           quantityLabel(before.quantity) + " " + plainNumber(before.target) +
+                           (before.unit.empty() ? "" : " " + before.unit) + "、±" + plainNumber(before.tolerance) +
+                           "）に届いた飛行の続きで確かめます";
+        if (r.hasValue) text += "（この飛行の第" + std::to_string(before.stage) + "段は " + r.resultText + "）";
+        return text + "。この飛行では確かめません。「打上げからやり直す」で打上げから飛ばし、ステップ " +
+               std::to_string(k + 1) + " の目標に届けてから進みましょう。";
+      }
+    }
+    if (before.entries) break;
   }
   return {};
 }
@@ -119,6 +145,11 @@ LessonNews LessonRun::orbitDecided(const OrbitOutcome& o, const std::string& tim
     flightLaunch_ = okLaunch_;
     flightTargetApogee_ = okTargetApogee_;
     lastBurn_ = 0;
+    stages_.clear();
+  }
+  if (o.stage >= 1) {
+    stages_.resize(static_cast<size_t>(o.stage));
+    stages_.back() = o;
   }
   LessonNews news;
   if (over() || phase_ == Phase::Done) return news;
@@ -199,7 +230,8 @@ LessonNews LessonRun::findTry(const OrbitOutcome& o, const std::string& time) {
   tries_.push_back(t);
   const int n = static_cast<int>(tries_.size());
   std::string reached = quantityLabel(s.quantity) + " " + t.result.resultText;
-  if (!t.result.alsoText.empty()) reached += "、" + t.result.alsoText;
+  // The second condition's value, unless it is the same quantity, shown already.
+  if (!t.result.alsoText.empty() && s.also->quantity != s.quantity) reached += "、" + t.result.alsoText;
   LessonNews news;
   news.tryLine = std::to_string(n) + ". " + t.typed + " → " + reached + (t.result.within ? " ○" : "");
   if (!t.result.within) {
@@ -210,7 +242,7 @@ LessonNews LessonRun::findTry(const OrbitOutcome& o, const std::string& time) {
     }
     // A further stage burns once per flight: another try starts from the launch.
     news.status += s.stage == 1
-                       ? "値を変えて、もう一度パラメータ画面の OK を押しましょう（いまの飛行は軌道画面の close で閉じてから）。"
+                       ? "値を変えて、もう一度パラメータ画面の OK を押しましょう" + std::string(kCloseFirst) + "。"
                        : "「打上げからやり直す」で打上げから飛ばし、値を変えてもう一度" + stageOK(s.stage) + "を押しましょう。";
     news.offerGiveUp = true;
     news.offerRestart = s.stage != 1;

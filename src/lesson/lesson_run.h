@@ -50,7 +50,9 @@ struct LessonNews {
 /// flights that keep the values its question fixes (its free line) and
 /// meets its second condition (also). At stage 2 and later the step's burn
 /// point (burn) is held too, and the quantity is what the flight reaches,
-/// never a value the student typed.
+/// never a value the student typed. A step that goes on with the flight of
+/// a find step at an earlier stage counts only a flight whose earlier stage
+/// still reaches that step's target.
 class LessonRun {
  public:
   enum class Phase { Predicting, Flying, Done };
@@ -116,6 +118,8 @@ class LessonRun {
   void startStep();
   /// Why the present flight does not count for the step; empty when it does.
   std::string refusal() const;
+  /// Why the present flight's earlier stages do not carry this step on; empty when they do.
+  std::string earlierStagesRefusal() const;
   LessonNews score(const OrbitOutcome& o, const std::string& time);
   LessonNews findTry(const OrbitOutcome& o, const std::string& time);
   void addRow(const StepResult& r, int tries, const std::string& found, const std::string& time);
@@ -136,6 +140,8 @@ class LessonRun {
   std::optional<ParameterEntries> flightLaunch_;
   bool flightTargetApogee_ = false;
   char lastBurn_ = 0;
+  /// The present flight's outcome at each stage decided so far (index: stage − 1).
+  std::vector<OrbitOutcome> stages_;
   std::vector<Try> tries_;
   std::vector<ResultRow> rows_;
   int score_ = 0;

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <cmath>
+#include <utility>
 
 #include "input/frmParameter.h"
 #include "input/para_chk.h"
@@ -240,13 +241,17 @@ frmSatellites& Instruments::satellites() {
 
 void Instruments::showSatellites() {
   satellites();
-  if (satellites_->sky().empty()) {
+  if (satellites_->sky().empty() && !satellites_->reading()) {
     // The file of last time, else the user picks one.
     const std::string last = setting("satellite_file");
-    if (last.empty() || !satellites_->openFile(last)) {
+    opening_ = last.empty() ? Opening::Chosen : Opening::LastFile;
+    if (last.empty()) {
       chooseSatelliteFile();
-      if (satellites_->sky().empty()) return;
+    } else {
+      satellites_->openFile(last);
     }
+    if (!satellites_->reading()) opening_ = Opening::No;
+    if (satellites_->sky().empty() && !satellites_->reading()) return;
   }
   if (!satellites_->isVisible()) app_.placeNewWindow(*satellites_, kSatellitesSmallest, true);
   satellites_->show();
@@ -265,7 +270,25 @@ void Instruments::chooseSatelliteFile() {
   const std::vector<std::string> paths = app_.dialogs().openFileNames(
       folder, "軌道要素ファイルを開く", "軌道要素 (*.tle *.txt *.3le *.xml);;OMM の CSV (*.csv);;すべてのファイル (*)");
   if (paths.empty()) return;
-  if (satellites_->openFile(paths.front())) rememberSatelliteFile(paths.front());
+  satellites_->openFile(paths.front());
+}
+
+void Instruments::satelliteFileRead(const std::string& path, bool ok) {
+  const Opening opening = std::exchange(opening_, Opening::No);
+  if (ok) {
+    rememberSatelliteFile(path);
+    return;
+  }
+  // The window opened for a file that gave nothing: for the file of last
+  // time the user picks another; without one the window goes.
+  if (opening == Opening::No || !satellites_->sky().empty()) return;
+  if (opening == Opening::LastFile) {
+    opening_ = Opening::Chosen;
+    chooseSatelliteFile();
+    if (satellites_->reading()) return;
+    opening_ = Opening::No;
+  }
+  satellites_->close();
 }
 
 void Instruments::rememberSatelliteFile(const std::string& path) {

@@ -58,6 +58,7 @@ class Instruments : public QObject, public SatellitesHost, public PassesHost {
   void chooseSatelliteFile() override;
   void skyChanged() override;
   void forgetSatelliteFile() override;
+  void satelliteFileRead(const std::string& path, bool ok) override;
 
   /// The passes window: when the shown satellites can be seen from the observer.
   void showPasses();
@@ -110,6 +111,10 @@ class Instruments : public QObject, public SatellitesHost, public PassesHost {
   std::unique_ptr<frmGraph> graph_;
   std::unique_ptr<frmLesson> lesson_;
   std::unique_ptr<frmSatellites> satellites_;
+  /// The satellites window opens with a read: of the file of last time, or
+  /// of one the user chose; it goes again when the read gives nothing.
+  enum class Opening { No, LastFile, Chosen };
+  Opening opening_ = Opening::No;
   std::unique_ptr<frmPasses> passes_;
   /// Sidereal angle (deg) at the open flight's start: the 3D view's frame.
   double skyStartGmst_ = 0;

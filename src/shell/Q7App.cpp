@@ -182,8 +182,7 @@ void Q7App::reloadPresets() {
   for (int k = 1; k <= state_.preset_count; ++k) {
     p.cmbOrbit->addItem(qs(state_.presets[static_cast<size_t>(k)][0]));
   }
-  p.cmbOrbit->setCurrentIndex(-1);
-  p.cmbOrbit->setEditText("-----");
+  p.clearPresetName();
   p.cmbOrbit->setToolTip(qs(presetTooltip(state_)));
   p.fitPresetList();
 }
@@ -245,8 +244,7 @@ void Q7App::init() {
   w.setEntries(texts.parameter);
   w.chkQV->setChecked(false);
   // The boxes no longer hold a preset.
-  w.cmbOrbit->setCurrentIndex(-1);
-  w.cmbOrbit->setEditText("-----");
+  w.clearPresetName();
   w.cmbOrbit->setToolTip(qs(presetTooltip(state_)));
   if (vpoint_) {
     for (size_t i = 0; i < 3; ++i) vpoint_->txtLongitude[i]->setText(qs(texts.vpointLongitude[i]));

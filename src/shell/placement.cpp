@@ -173,27 +173,35 @@ ScreenRect placeWindow(const Desk& desk, int w, int h, int minW, int minH) {
   minH = minH <= 0 ? h : std::min(minH, h);
   Cost cost;
   ScreenRect place = leastCovering(desk, w, h, cost);
-  int lastW = w;
-  int lastH = h;
-  for (double s = 0.95; s > 0 && (cost.keepClear > 0 || cost.views > 0); s -= 0.05) {
-    // Each side stops at its least: a window that may only narrow further
-    // (a list down to its first columns) goes on narrowing alone.
-    const int sw = std::max(static_cast<int>(std::lround(w * s)), minW);
-    const int sh = std::max(static_cast<int>(std::lround(h * s)), minH);
-    if (sw == lastW && sh == lastH) break;
-    lastW = sw;
-    lastH = sh;
-    Cost smaller;
-    const ScreenRect r = leastCovering(desk, sw, sh, smaller);
-    // Smaller only for what it leaves clear (controls, views, windows),
-    // never for a place nearer the wanted one.
-    Cost bare = smaller;
-    bare.distance = cost.distance;
-    if (bare < cost || smaller.keepClear < cost.keepClear) {
-      cost = smaller;
-      place = r;
+  // Tries the window smaller, step by step, keeping a smaller size only for
+  // what it leaves clear (controls, views, windows), never for a place
+  // nearer the wanted one.
+  const auto shrink = [&](bool keepHeight) {
+    int lastW = w;
+    int lastH = h;
+    for (double s = 0.95; s > 0 && (cost.keepClear > 0 || cost.views > 0); s -= 0.05) {
+      // Each side stops at its least: a window that may only narrow further
+      // (a list down to its first columns) goes on narrowing alone.
+      const int sw = std::max(static_cast<int>(std::lround(w * s)), minW);
+      const int sh = keepHeight ? h : std::max(static_cast<int>(std::lround(h * s)), minH);
+      if (sw == lastW && sh == lastH) break;
+      lastW = sw;
+      lastH = sh;
+      Cost smaller;
+      const ScreenRect r = leastCovering(desk, sw, sh, smaller);
+      Cost bare = smaller;
+      bare.distance = cost.distance;
+      if (bare < cost || smaller.keepClear < cost.keepClear) {
+        cost = smaller;
+        place = r;
+      }
     }
-  }
+  };
+  // A window that may narrow further than it may lower (a list down to its
+  // first columns) first narrows at its full height, where the screen is
+  // that high: a column beside the trace window keeps all its rows.
+  if (static_cast<long long>(minW) * h < static_cast<long long>(minH) * w && h <= desk.free.h) shrink(true);
+  shrink(false);
   return place;
 }
 

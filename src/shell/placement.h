@@ -69,7 +69,9 @@ ScreenRect placeTrace(ScreenRect first, ScreenRect free, int w, int h);
 /// shrink (to minW × minH at the least; 0: it keeps its size) shrinks,
 /// keeping its proportions until one side reaches its least and then the
 /// other alone, until it finds one, and shrinks on, as far as it may, to
-/// leave the views in sight.
+/// leave the views in sight. A window that may narrow further than it may
+/// lower (minW / w < minH / h: a list down to its first columns) first
+/// narrows alone at its full height.
 ScreenRect placeWindow(const Desk& desk, int w, int h, int minW = 0, int minH = 0);
 
 /// The scale (at most `wanted`) at which a window of outer size (w, h) in

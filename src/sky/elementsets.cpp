@@ -226,6 +226,30 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
+/// Where a read has come to in its text, for a window that follows it.
+class Walk {
+ public:
+  Walk(std::string_view text, ElementSetProgress* progress) : base_(text.data()), progress_(progress) {
+    if (progress_ != nullptr) progress_->total = text.size();
+  }
+  /// Reached `where` in the text; false when the read is to stop.
+  bool at(const char* where) const {
+    if (progress_ == nullptr) return true;
+    progress_->done.store(static_cast<size_t>(where - base_), std::memory_order_relaxed);
+    if (!progress_->stop.load(std::memory_order_relaxed)) return true;
+    progress_->stopped = true;
+    return false;
+  }
+  /// The read went through the whole text.
+  void end() const {
+    if (progress_ != nullptr && !progress_->stopped) progress_->done = progress_->total.load();
+  }
+
+ private:
+  const char* base_;
+  ElementSetProgress* progress_;
+};
+
 int lineOf(std::string_view text, size_t offset) {
   int line = 1;
   for (size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
@@ -254,9 +278,13 @@ void addOmm(ElementSetFile& out, const std::map<std::string, std::string, std::l
   }
 }
 
-void readXml(std::string_view text, ElementSetFile& out) {
+void readXml(std::string_view text, ElementSetFile& out, const Walk& walk) {
   size_t at = 0;
+  // Lines are counted on from the last block, not from the top each time.
+  size_t counted = 0;
+  int line = 1;
   for (;;) {
+    if (!walk.at(text.data() + at)) return;
     size_t start = text.find("<omm", at);
     // "<omm" also begins "<ommx…"; a block starts with "<omm>" or "<omm ".
     while (start != std::string_view::npos && start + 4 < text.size() && text[start + 4] != '>' &&
@@ -266,7 +294,8 @@ void readXml(std::string_view text, ElementSetFile& out) {
     if (start == std::string_view::npos) break;
     const size_t end = text.find("</omm>", start);
     const std::string_view block = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
-    const int line = lineOf(text, start);
+    line += lineOf(text.substr(counted), start - counted) - 1;
+    counted = start;
     std::map<std::string, std::string, std::less<>> fields;
     size_t p = 0;
     while ((p = block.find('<', p)) != std::string_view::npos) {
@@ -329,10 +358,11 @@ std::vector<std::string> csvFields(std::string_view line, char separator) {
   return fields;
 }
 
-void readCsv(const std::vector<std::string_view>& lines, char separator, ElementSetFile& out) {
+void readCsv(const std::vector<std::string_view>& lines, char separator, ElementSetFile& out, const Walk& walk) {
   std::vector<std::string> header = csvFields(lines.front(), separator);
   for (std::string& h : header) h = upper(std::string(trim(h)));
   for (size_t i = 1; i < lines.size(); ++i) {
+    if (!walk.at(lines[i].data())) return;
     if (trim(lines[i]).empty()) continue;
     const std::vector<std::string> row = csvFields(lines[i], separator);
     const int line = static_cast<int>(i) + 1;
@@ -346,10 +376,11 @@ void readCsv(const std::vector<std::string_view>& lines, char separator, Element
   }
 }
 
-void readTle(const std::vector<std::string_view>& lines, ElementSetFile& out) {
+void readTle(const std::vector<std::string_view>& lines, ElementSetFile& out, const Walk& walk) {
   std::string_view name;
   int nameLine = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
+    if (!walk.at(lines[i].data())) return;
     const std::string_view line = lines[i];
     const int number = static_cast<int>(i) + 1;
     if (trim(line).empty() || line.front() == '#') {
@@ -399,12 +430,15 @@ void tleEpochJd(int twoDigitYear, double dayOfYear, double& jd, double& fraction
   fraction = dayOfYear - whole;
 }
 
-ElementSetFile readElementSets(std::string_view text) {
+namespace {
+
+ElementSetFile readAll(std::string_view text, ElementSetProgress* progress) {
   ElementSetFile out;
   if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
       static_cast<unsigned char>(text[2]) == 0xBF) {
     text.remove_prefix(3);
   }
+  const Walk walk(text, progress);
   const std::string_view start = trim(text);
   if (start.empty()) {
     out.faults.push_back({1, "軌道要素がありません。"});
@@ -416,7 +450,7 @@ ElementSetFile readElementSets(std::string_view text) {
     return out;
   }
   if (start.front() == '<') {
-    readXml(text, out);
+    readXml(text, out, walk);
     if (out.sets.empty() && out.faults.empty()) out.faults.push_back({1, "軌道要素がありません。"});
     return out;
   }
@@ -430,23 +464,31 @@ ElementSetFile readElementSets(std::string_view text) {
   if (head.find(separator) != std::string::npos &&
       (head.find("EPOCH") != std::string::npos || head.find("MEAN_MOTION") != std::string::npos ||
        head.find("NORAD_CAT_ID") != std::string::npos)) {
-    readCsv(std::vector<std::string_view>(lines.begin() + static_cast<long>(first), lines.end()), separator, out);
+    readCsv(std::vector<std::string_view>(lines.begin() + static_cast<long>(first), lines.end()), separator, out, walk);
     for (ElementSetFault& f : out.faults) f.line += static_cast<int>(first);
     for (int& l : out.lines) l += static_cast<int>(first);
     // A header alone: said, as an empty TLE file is.
     if (out.sets.empty() && out.faults.empty()) out.faults.push_back({static_cast<int>(first) + 1, "軌道要素がありません。"});
     return out;
   }
-  readTle(lines, out);
+  readTle(lines, out, walk);
   if (out.sets.empty() && out.faults.empty()) out.faults.push_back({1, "軌道要素がありません。"});
   return out;
 }
 
-FileError readElementSetFile(const std::string& path, ElementSetFile& out) {
+}  // namespace
+
+ElementSetFile readElementSets(std::string_view text, ElementSetProgress* progress) {
+  ElementSetFile out = readAll(text, progress);
+  Walk(text, progress).end();
+  return out;
+}
+
+FileError readElementSetFile(const std::string& path, ElementSetFile& out, ElementSetProgress* progress) {
   std::string bytes;
   const FileError e = readBytes(path, bytes, kMaxElementSetBytes);
   if (e != FileError::None) return e;
-  out = readElementSets(bytes);
+  out = readElementSets(bytes, progress);
   return FileError::None;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +39,19 @@ struct ElementSetFile {
 /// or semicolons). The form is told from the text. A bad entry becomes a
 /// fault; the others load. A two-line set whose check digit does not match
 /// loads with a note, as other trackers read it silently.
-ElementSetFile readElementSets(std::string_view text);
+/// A read may run beside the window: it says how far it has come and stops
+/// early when asked.
+struct ElementSetProgress {
+  std::atomic<size_t> done{0};    ///< bytes of the text gone through
+  std::atomic<size_t> total{0};   ///< bytes of the text (0 while the file is still being read)
+  std::atomic<bool> stop{false};  ///< set from outside: the read ends at the next entry
+  /// The read ended because it was asked to (what it returned is partial).
+  std::atomic<bool> stopped{false};
+};
+ElementSetFile readElementSets(std::string_view text, ElementSetProgress* progress = nullptr);
 
 /// The same from a file, at most kMaxElementSetBytes.
-FileError readElementSetFile(const std::string& path, ElementSetFile& out);
+FileError readElementSetFile(const std::string& path, ElementSetFile& out, ElementSetProgress* progress = nullptr);
 
 /// The Julian date (whole days ending in .5, and the rest) of a two-line
 /// set's epoch: two-digit year (57..99 → 19xx, else 20xx) and day of the

@@ -1,6 +1,7 @@
 #include "sky/frmSatellites.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QStyle>
@@ -21,6 +22,8 @@ namespace {
 // first-stage window's 230 leaves about 1000 px).
 constexpr QSize kDesignSize(900, 460);
 constexpr int kNowIntervalMs = 1000;  ///< the list follows the clock once a second without a flight
+constexpr int kReadIntervalMs = 50;   ///< a read under way is looked at this often
+constexpr int kReadSteps = 1000;      ///< steps of the read's progress bar
 constexpr int kSwatch = 10;           ///< px, the colour square beside a name
 /// Colours of the real satellites, none of them one of the program's own
 /// sixteen, told apart from each other on the light map and the dark globe.
@@ -60,6 +63,17 @@ const QIcon& swatchOf(size_t index) {
 }
 
 }  // namespace
+
+/// A read under way, shared by the window and the thread that reads: the
+/// thread writes everything but `progress.stop` until it sets `done`.
+struct frmSatellites::Read {
+  std::string path;
+  ElementSetProgress progress;
+  std::atomic<bool> done{false};
+  FileError error = FileError::None;
+  ElementSetFile file;
+  Sky sky;
+};
 
 QColor frmSatellites::colourOf(size_t index) { return QColor::fromRgb(kColours[index % kColours.size()]); }
 
@@ -127,6 +141,17 @@ frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(pa
   cmdClear->setToolTip(u8("読み込んだ衛星をすべて一覧と地図から消します（ファイルは消えません）"));
   cmdClose = new QPushButton(u8("閉じる(&C)"), this);
   cmdClose->setObjectName("cmdClose");
+  barRead = new QProgressBar(this);
+  barRead->setObjectName("barRead");
+  barRead->setRange(0, kReadSteps);
+  barRead->hide();
+  cmdStop = new QPushButton(u8("読み込みを中止(&A)"), this);
+  cmdStop->setObjectName("cmdStop");
+  cmdStop->setToolTip(u8("読み込みをやめます（いま一覧にある衛星はそのままです）"));
+  cmdStop->hide();
+  auto* readRow = new QHBoxLayout;
+  readRow->addWidget(barRead, 1);
+  readRow->addWidget(cmdStop);
 
   // Two rows of buttons, so that the window can narrow to its first columns
   // beside the trace window on a small screen: the file above, the marks
@@ -141,6 +166,7 @@ frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(pa
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblFile);
   layout->addWidget(lblTime);
+  layout->addLayout(readRow);
   layout->addWidget(grdSatellites, 1);
   layout->addWidget(lblFaults);
   layout->addWidget(lstFaults);
@@ -149,6 +175,9 @@ frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(pa
   tmrNow = new QTimer(this);
   tmrNow->setObjectName("tmrNow");
   tmrNow->setInterval(kNowIntervalMs);
+  tmrRead = new QTimer(this);
+  tmrRead->setObjectName("tmrRead");
+  tmrRead->setInterval(kReadIntervalMs);
 
   connect(cmdOpen, &QPushButton::clicked, this, [this] { host_.chooseSatelliteFile(); });
   connect(cmdShowAll, &QPushButton::clicked, this, [this] { setAllShown(true); });
@@ -162,6 +191,17 @@ frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(pa
     host_.skyChanged();
   });
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+  connect(cmdStop, &QPushButton::clicked, this, &frmSatellites::stopReading);
+  connect(tmrRead, &QTimer::timeout, this, [this] {
+    if (!read_) return;
+    if (read_->done) {
+      readEnded();
+      return;
+    }
+    const size_t total = read_->progress.total;
+    if (total == 0) return;
+    barRead->setValue(static_cast<int>(static_cast<double>(read_->progress.done) / static_cast<double>(total) * kReadSteps));
+  });
   connect(tmrNow, &QTimer::timeout, this, [this] {
     if (!host_.skyFlying()) host_.skyChanged();
   });
@@ -176,41 +216,93 @@ frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(pa
   setProperty("q7narrowest", minimumSizeHint().width());
 }
 
-bool frmSatellites::openFile(const std::string& path) {
+frmSatellites::~frmSatellites() {
+  if (reader_.joinable()) {
+    read_->progress.stop = true;
+    reader_.join();
+  }
+}
+
+void frmSatellites::openFile(const std::string& path) {
+  stopReading();
   std::error_code sizeError;
   const auto bytes = std::filesystem::file_size(path, sizeError);
   if (!sizeError && bytes > kMaxElementSetBytes) {
     host_.dialogs().message(path + " は大きすぎます。軌道要素ファイルは " +
                                 std::to_string(kMaxElementSetBytes >> 20) + " MB までです。",
                             MsgIcon::Error, "error");
-    return false;
+    host_.satelliteFileRead(path, false);
+    return;
   }
-  ElementSetFile f;
-  const FileError e = readElementSetFile(path, f);
-  if (e != FileError::None) {
-    host_.dialogs().message(fileFailureText(path + " を読めませんでした。", e), MsgIcon::Error, "error");
-    return false;
-  }
-  if (f.sets.empty()) {
+  read_ = std::make_shared<Read>();
+  read_->path = path;
+  // The file, its sets and their models are made beside the window; the
+  // rows, which are widgets, when it is done.
+  reader_ = std::thread([r = read_] {
+    r->error = readElementSetFile(r->path, r->file, &r->progress);
+    ElementSetFile& f = r->file;
+    if (r->error == FileError::None && !r->progress.stop && !f.sets.empty()) {
+      if (f.sets.size() > kMaxListed) {
+        f.faults.push_back({f.lines[kMaxListed], std::to_string(kMaxListed + 1) + " 機目から先は読み込みません（一覧は " +
+                                                      std::to_string(kMaxListed) + " 機までです）。"});
+        f.sets.resize(kMaxListed);
+        f.lines.resize(kMaxListed);
+      }
+      r->sky.load(f);
+      if (r->sky.size() > kShownAtOpen) {
+        for (size_t i = 0; i < r->sky.size(); ++i) r->sky.setShown(i, false);
+      }
+    }
+    r->done = true;
+  });
+  lblFile->setText(u8("読み込み中: ") + qs(std::filesystem::path(path).filename().string()) + u8(" …"));
+  lblFile->setToolTip(qs(path));
+  barRead->setValue(0);
+  barRead->show();
+  cmdStop->show();
+  enableButtons();
+  tmrRead->start();
+}
+
+void frmSatellites::stopReading() {
+  if (!read_) return;
+  read_->progress.stop = true;
+  readEnded();
+}
+
+void frmSatellites::readEnded() {
+  tmrRead->stop();
+  if (reader_.joinable()) reader_.join();
+  const std::shared_ptr<Read> r = std::move(read_);
+  read_.reset();
+  barRead->hide();
+  cmdStop->hide();
+  const std::string& path = r->path;
+  bool ok = false;
+  if (r->progress.stop) {
+    // Stopped: the satellites shown before stay.
+  } else if (r->error != FileError::None) {
+    host_.dialogs().message(fileFailureText(path + " を読めませんでした。", r->error), MsgIcon::Error, "error");
+  } else if (r->file.sets.empty()) {
     std::string text = path + " に読める軌道要素がありません。";
-    if (!f.faults.empty()) text += "\n" + skyFaultText(f.faults.front());
+    if (!r->file.faults.empty()) text += "\n" + skyFaultText(r->file.faults.front());
     host_.dialogs().message(text, MsgIcon::Error, "error");
-    return false;
+  } else {
+    sky_ = std::move(r->sky);
+    file_ = path;
+    ok = true;
   }
-  if (f.sets.size() > kMaxListed) {
-    f.faults.push_back({f.lines[kMaxListed], std::to_string(kMaxListed + 1) + " 機目から先は読み込みません（一覧は " +
-                                                  std::to_string(kMaxListed) + " 機までです）。"});
-    f.sets.resize(kMaxListed);
-    f.lines.resize(kMaxListed);
-  }
-  sky_.load(f);
-  if (sky_.size() > kShownAtOpen) {
-    for (size_t i = 0; i < sky_.size(); ++i) sky_.setShown(i, false);
-  }
-  file_ = path;
   fillRows();
-  host_.skyChanged();
-  return true;
+  if (ok) host_.skyChanged();
+  host_.satelliteFileRead(path, ok);
+}
+
+void frmSatellites::enableButtons() {
+  const bool any = !sky_.empty() && !reading();
+  cmdShowAll->setEnabled(any);
+  cmdHideAll->setEnabled(any);
+  cmdClear->setEnabled(any);
+  cmdOpen->setEnabled(!reading());
 }
 
 void frmSatellites::fillRows() {
@@ -252,10 +344,7 @@ void frmSatellites::fillRows() {
   for (const ElementSetFault& f : sky_.faults()) lstFaults->addItem(qs(skyFaultText(f)));
   lblFaults->setText(qs(skyFaultsSummary(sky_.faults())));
   lstFaults->setVisible(!sky_.faults().empty());
-  const bool any = !sky_.empty();
-  cmdShowAll->setEnabled(any);
-  cmdHideAll->setEnabled(any);
-  cmdClear->setEnabled(any);
+  enableButtons();
   filling_ = false;
   grdSatellites->resizeColumnsToContents();
   wasShown_.assign(sky_.size(), 1);

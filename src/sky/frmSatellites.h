@@ -2,11 +2,14 @@
 #include <QColor>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sky/sky.h"
@@ -29,6 +32,9 @@ class SatellitesHost {
   virtual void skyChanged() = 0;
   /// The list was emptied: its file is not opened again by itself.
   virtual void forgetSatelliteFile() = 0;
+  /// A read the window began has ended: `ok` when its satellites are the
+  /// ones shown now, false after its message or when it was stopped.
+  virtual void satelliteFileRead(const std::string& path, bool ok) = 0;
 
  protected:
   ~SatellitesHost() = default;
@@ -44,10 +50,18 @@ class frmSatellites : public QWidget {
 
  public:
   explicit frmSatellites(SatellitesHost& host, QWidget* parent = nullptr);
+  ~frmSatellites() override;
 
-  /// Reads a file of element sets in place of the satellites shown; false,
-  /// after a message, when it gives none.
-  bool openFile(const std::string& path);
+  /// Begins reading a file of element sets in place of the satellites
+  /// shown. The file is read and its satellites made ready beside the
+  /// window, which stays in use meanwhile and shows how far the read has
+  /// come with a button to stop it; the host hears the end
+  /// (satelliteFileRead). A read under way is stopped first.
+  void openFile(const std::string& path);
+  /// A read is under way.
+  bool reading() const { return read_ != nullptr; }
+  /// Stops the read under way; the satellites shown stay.
+  void stopReading();
   /// The file shown ("" for none).
   const std::string& file() const { return file_; }
 
@@ -82,14 +96,25 @@ class frmSatellites : public QWidget {
   QPushButton* cmdHideAll;
   QPushButton* cmdClear;
   QPushButton* cmdClose;
+  /// How far a read has come, and the button that stops it (shown only
+  /// while one is under way).
+  QProgressBar* barRead;
+  QPushButton* cmdStop;
   /// Moves the satellites on with the clock while no flight is open.
   QTimer* tmrNow;
+  /// Follows a read under way.
+  QTimer* tmrRead;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
+  struct Read;
+  /// The read under way has ended: its satellites shown, or its message.
+  void readEnded();
+  /// The list's buttons as the satellites shown and a read under way allow.
+  void enableButtons();
   void fillRows();
   void updateRows();
   void setAllShown(bool shown);
@@ -100,6 +125,9 @@ class frmSatellites : public QWidget {
   SatellitesHost& host_;
   Sky sky_;
   std::string file_;
+  /// The read under way (shared with the thread that reads), and that thread.
+  std::shared_ptr<Read> read_;
+  std::thread reader_;
   bool filling_ = false;
   /// Rows whose satellite was shown at the last update: a hidden one is
   /// cleared once, then left alone.

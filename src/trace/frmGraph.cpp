@@ -98,6 +98,24 @@ QString caption(const char* name, const std::string& unit) {
   return *name == '\0' ? "(" + u + ")" : u8(name) + " (" + u + ")";
 }
 
+/// An axis's title along its panel, read from below (left) or from above
+/// (right): on one line when the panel is tall enough, else broken at a
+/// space onto two, each word whole, still inside the window.
+void axisTitle(QPainter& p, const QString& text, const QRect& box, bool left, int rowH) {
+  const int length = box.height();
+  const bool oneLine = p.fontMetrics().horizontalAdvance(text) <= length;
+  const int lines = oneLine ? 1 : 2;
+  // From the window's edge to the middle of the title's lines.
+  const int fromEdge = oneLine ? (left ? 12 : 10) : rowH + 4;
+  p.save();
+  const int deviceWidth = qRound(p.device()->width() / p.device()->devicePixelRatioF());
+  p.translate(left ? fromEdge : deviceWidth - fromEdge, box.center().y());
+  p.rotate(left ? -90 : 90);
+  p.drawText(QRect(-length / 2, -lines * rowH / 2 - 2, length, lines * rowH), Qt::AlignCenter | Qt::TextWordWrap,
+             text);
+  p.restore();
+}
+
 /// A curve in the plot's pixels: the line through the last value of each
 /// pixel column, and where a column holds more than one value, the span of
 /// its extremes. A flight of thousands of buckets draws as many vertices as
@@ -382,24 +400,14 @@ void frmGraph::paintEvent(QPaintEvent*) {
         p.drawText(QRectF(0, y - rowH / 2.0, kLeft - 6, rowH), Qt::AlignRight | Qt::AlignVCenter,
                    QString::fromStdString(t.label));
       }
-      p.save();
-      p.translate(12, box.center().y());
-      p.rotate(-90);
-      p.drawText(QRect(-box.height() / 2, -rowH / 2 - 2, box.height(), rowH), Qt::AlignCenter,
-                 caption(panel.left.name, left.unit));
-      p.restore();
+      axisTitle(p, caption(panel.left.name, left.unit), box, true, rowH);
       if (!panel.right.series.empty()) {
         for (const auto& t : right.ticks) {
           const double y = yOf(box, right, t.value);
           p.drawText(QRectF(box.right() + 6, y - rowH / 2.0, kRight - 24, rowH), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromStdString(t.label));
         }
-        p.save();
-        p.translate(width() - 10, box.center().y());
-        p.rotate(90);
-        p.drawText(QRect(-box.height() / 2, -rowH / 2 - 2, box.height(), rowH), Qt::AlignCenter,
-                   caption(panel.right.name, right.unit));
-        p.restore();
+        axisTitle(p, caption(panel.right.name, right.unit), box, false, rowH);
       }
       p.setRenderHint(QPainter::Antialiasing, true);
     }

@@ -259,9 +259,11 @@ frmTrace::frmTrace(TraceHost& app, QWidget* parent) : QDialog(parent), app_(app)
     auto* o = new QRadioButton(u8(kOptionCaptions[static_cast<size_t>(i)]), this);
     o->setObjectName(QString("optStage2_%1").arg(i));
     o->setGeometry(kOptionLeft[static_cast<size_t>(i)], 652, 56, 12);
-    // As large as the value labels: the 6.75-point captions are unreadable
-    // on a projector, and 8.25 points still fit the 56-px rows.
-    o->setFont(designFont(kPGothic, 8.25, false));
+    // As large as the window's 9-point labels: the 6.75-point captions are
+    // unreadable on a projector; a wide face narrows its letters to keep
+    // clear of the next option's circle.
+    o->setFont(designFont(kPGothic, 9, false));
+    fitCaption(o);
     o->setToolTip(u8("複数段点火位置"));
     o->setAutoExclusive(false);
     optStage2[static_cast<size_t>(i)] = o;

@@ -184,10 +184,28 @@ TEST_F(Lessons, AStepStartedDuringAFlightWaitsForItToClose) {
   start("3_kepler_third_law.txt");
   EXPECT_EQ(p().txtVelocity->text(), speed) << "the boxes under a running flight stay";
   EXPECT_NE(status().find("いまの飛行を軌道画面の close で閉じると"), std::string::npos) << status();
+  // The prediction made, the keyboard stays here on the button that closes
+  // the old flight and puts the step's launch in.
+  w().txtPrediction->setText("97");
+  w().cmdPredict_Click();
+  EXPECT_TRUE(w().cmdRestart->isVisibleTo(&w()));
+  EXPECT_EQ(w().focusWidget(), w().cmdRestart);
   closeFlight();
   w().tmrLesson_Timer();
   EXPECT_EQ(p().txtVelocity->text(), "7.546");
   EXPECT_FALSE(w().tmrLesson->isActive());
+}
+
+TEST_F(Lessons, AStepsOwnLaunchClearsTheNameOfAnEarlierStepsPreset) {
+  start("6_geostationary.txt");
+  EXPECT_EQ(p().cmbOrbit->currentText().toStdString(), "静止トランスファ軌道(遠地点距離42164km)");
+  predict("35786");
+  launch();
+  w().cmdNext_Click();
+  settle();
+  if (w().tmrLesson->isActive()) w().tmrLesson_Timer();
+  EXPECT_EQ(p().txtAltitude->text(), "30000");
+  EXPECT_EQ(p().cmbOrbit->currentText(), "-----") << "the boxes hold no preset now";
 }
 
 TEST_F(Lessons, AnOutcomePredictionReadsWithoutAStrayBlank) {

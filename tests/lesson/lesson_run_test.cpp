@@ -160,6 +160,10 @@ const Case kCases[] = {
     {"5_hohmann.txt", 1, "2.5", nullptr, nullptr, nullptr, Verdict::Failed, {{'N', "apogee:42164"}, {'F', "2.5"}}},
     {"5_hohmann.txt", 1, "3.05", nullptr, nullptr, nullptr, Verdict::Passed, {{'N', "apogee:42164"}, {'F', "2.5"}}},
     {"5_hohmann.txt", 1, "3.05", nullptr, nullptr, nullptr, Verdict::NotScored, {{'N', "apogee:42164"}, {'N', "circle"}}},
+    // A transfer that misses step 1's target carries the step no further:
+    // 10 km/s at the 6678-km perigee gives a = 20570.7, apogee 34463.4 km,
+    // where the circular speed 3.4009 km/s would match this prediction.
+    {"5_hohmann.txt", 1, "3.40", nullptr, nullptr, nullptr, Verdict::NotScored, {{'N', "10.0"}, {'F', "circle"}}},
     // 6. Geostationary: the height, then a circular orbit of one sidereal day.
     {"6_geostationary.txt", 0, "36000", nullptr, nullptr, nullptr, Verdict::Passed},
     {"6_geostationary.txt", 0, "35400", nullptr, nullptr, nullptr, Verdict::Failed},
@@ -255,6 +259,26 @@ TEST(LessonRun, TheTargetApogeeSpeedIsAValueTheQuestionMayFix) {
   kepler.fly(k, true);
   EXPECT_EQ(kepler.news.kind, LessonNews::Kind::Status);
   EXPECT_NE(kepler.news.status.find("遠点距離創出速度"), std::string::npos) << kepler.news.status;
+}
+
+TEST(LessonRun, ATryNamesEachQuantityOnce) {
+  // Lesson 2 step 4 asks for the eccentricity and also eccentricity >= 1:
+  // one value; lesson 6 step 2 asks for the period and also the
+  // eccentricity: both (35785 km at 3.0747 km/s as in the table above).
+  Student escape("2_escape_speed.txt");
+  escape.goTo(3);
+  ParameterEntries e = escape.put();
+  e.velocity = "10.99";
+  escape.fly(e);
+  EXPECT_EQ(escape.news.tryLine, "1. 速度 10.99 → 離心率 0.9932");
+  Student geo("6_geostationary.txt");
+  geo.goTo(1);
+  ParameterEntries g = geo.put();
+  g.altitude = "35700";
+  g.velocity = "3.078";
+  geo.fly(g);
+  EXPECT_NE(geo.news.tryLine.find("周期"), std::string::npos) << geo.news.tryLine;
+  EXPECT_NE(geo.news.tryLine.find("、離心率"), std::string::npos) << geo.news.tryLine;
 }
 
 }  // namespace

@@ -141,15 +141,22 @@ TEST(PlaceWindow, TheSatellitesListLeavesTheMapAndTheViewsInSight) {
   }
 }
 
-TEST(PlaceWindow, ANarrowableWindowNarrowsAloneOnceItsHeightIsAtItsLeast) {
-  // 800 × 400 with a 300 px column free on the left of a view: at 0.75
-  // the height reaches its least (300); the width goes on to 300 alone
-  // (800 × 0.35 = 280, held at 300).
+TEST(PlaceWindow, ANarrowableWindowNarrowsAtItsFullHeightFirst) {
+  // 800 × 400, which may narrow to 300 (0.375) but lower only to 300
+  // (0.75), with a 300 px column free on the left of a view: it narrows
+  // alone to 300 (800 × 0.35 = 280, held at 300) and keeps its 400 px,
+  // which the column has room for.
   Desk desk{{0, 0, 1000, 700}, {}, {}, {}, {}, {{304, 0, 696, 700}}};
   const ScreenRect r = placeWindow(desk, 800, 400, 300, 300);
   EXPECT_EQ(r.w, 300) << show(r);
-  EXPECT_EQ(r.h, 300) << show(r);
+  EXPECT_EQ(r.h, 400) << show(r);
   EXPECT_FALSE(overlaps(r, desk.views[0])) << show(r);
+  // Where the column is shorter than the window, it lowers too, to its least.
+  desk = {{0, 0, 1000, 350}, {}, {}, {}, {}, {{304, 0, 696, 350}}};
+  const ScreenRect low = placeWindow(desk, 800, 400, 300, 300);
+  EXPECT_EQ(low.w, 300) << show(low);
+  EXPECT_EQ(low.h, 300) << show(low);
+  EXPECT_FALSE(overlaps(low, desk.views[0])) << show(low);
 }
 
 TEST(PlaceWindow, BesideTheTraceWindowThenBesideTheFirstThenLeastCovering) {

@@ -2,8 +2,10 @@
 // either Japanese font, two copies in one folder.
 #include <QApplication>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -330,6 +332,20 @@ TEST_F(Classroom, LabelsKeepTheirEndsInAWideFont) {
   label.setFont(noto);
   fitCaption(&label);
   EXPECT_LE(QFontMetrics(label.font()).horizontalAdvance(label.text()), 97);
+  // As large as the labels beside it: its letters narrowed, not made smaller.
+  EXPECT_EQ(label.font().pointSizeF(), 9);
+  EXPECT_GE(label.font().stretch(), 80);
+  EXPECT_LT(label.font().stretch(), 100);
+  // A fire-point option's caption keeps clear of the next option's circle,
+  // 56 px on, at the labels' size.
+  QRadioButton option(QString::fromUtf8("近地点"));
+  option.setGeometry(248, 652, 56, 12);
+  option.setFont(noto);
+  fitCaption(&option);
+  const int circle = option.style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &option) +
+                     option.style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, &option);
+  EXPECT_LE(circle + QFontMetrics(option.font()).horizontalAdvance(option.text()) + 4, 56);
+  EXPECT_EQ(option.font().pointSizeF(), 9);
   // One that fits keeps its font.
   QLabel fits(QString::fromUtf8("高度（km） ="));
   fits.setGeometry(16, 72, 97, 17);

@@ -111,6 +111,42 @@ TEST(ElementSets, FormsAndFaultsByLine) {
   }
 }
 
+TEST(ElementSets, AReadSaysHowFarItHasComeAndStopsWhenAsked) {
+  // Three OMM blocks on lines 2, 4 and 6 (the second broken), then the same
+  // sets as two-line sets: the faults keep their lines, a read goes through
+  // the whole text, and one asked to stop ends before its first entry.
+  const std::string omm = "<omm><body><segment><metadata><OBJECT_NAME>%s</OBJECT_NAME></metadata><data>"
+                          "<meanElements><EPOCH>%s</EPOCH><MEAN_MOTION>15.7</MEAN_MOTION>"
+                          "<ECCENTRICITY>.0006703</ECCENTRICITY><INCLINATION>51.6</INCLINATION>"
+                          "<RA_OF_ASC_NODE>247.4</RA_OF_ASC_NODE><ARG_OF_PERICENTER>130.5</ARG_OF_PERICENTER>"
+                          "<MEAN_ANOMALY>325.0</MEAN_ANOMALY></meanElements><tleParameters>"
+                          "<NORAD_CAT_ID>1</NORAD_CAT_ID></tleParameters></data></segment></body></omm>";
+  const auto block = [&](const char* name, const char* epoch) {
+    char buf[1024];
+    std::snprintf(buf, sizeof buf, omm.c_str(), name, epoch);
+    return std::string(buf);
+  };
+  const std::string xml = "<ndm>\n" + block("A", "2008-09-20T12:25:40") + "\n\n" + block("B", "bad") + "\n\n" +
+                          block("C", "2008-09-20T12:25:40") + "\n</ndm>\n";
+  const std::string tle = std::string(kIss1) + "\n" + kIss2 + "\n" + kIss1 + "\n" + kIss2 + "\n";
+  for (const std::string& text : {xml, tle}) {
+    ElementSetProgress whole;
+    const ElementSetFile f = readElementSets(text, &whole);
+    EXPECT_EQ(f.sets.size(), 2U);
+    EXPECT_EQ(whole.total, text.size());
+    EXPECT_GT(whole.done, text.size() / 2);
+    EXPECT_FALSE(whole.stopped);
+    ElementSetProgress stopped;
+    stopped.stop = true;
+    EXPECT_TRUE(readElementSets(text, &stopped).sets.empty());
+    EXPECT_TRUE(stopped.stopped);
+  }
+  const ElementSetFile f = readElementSets(xml);
+  ASSERT_EQ(f.faults.size(), 1U);
+  EXPECT_EQ(f.faults[0].line, 4);
+  EXPECT_EQ(f.lines, (std::vector<int>{2, 6}));
+}
+
 TEST(ElementSets, TheProgramsOwnOmmReadsBack) {
   StandardElements e;
   e.epoch = {2021, 9, 14, 4, 5, 0, 250};

@@ -67,6 +67,12 @@ class Satellites : public test::AppFixture {
   void open(const std::string& path) {
     dialogs.openAnswer = {path};
     in().actSatellites->trigger();
+    readDone();
+  }
+  /// Lets the event loop run until the window's read has ended.
+  void readDone() {
+    EXPECT_TRUE(QTest::qWaitFor([this] { return in().satellitesWindow() == nullptr || !w().reading(); }, 60000))
+        << "the read never ended";
   }
   /// Lets the event loop run the drawing the last ticks asked for, with the
   /// flight's own timer held so that no tick runs meanwhile.
@@ -95,6 +101,19 @@ class Satellites : public test::AppFixture {
       << ommEntry("NOAA 19", 33591, "2021-09-14T02:00:00.000", 14.12, 0.0014, 99.19, 200, 100, 260)
       << "<omm><body><segment><data><meanElements><EPOCH>bad</EPOCH></meanElements></data></segment></body></omm>\n"
       << "</ndm>\n";
+    return path;
+  }
+  /// An OMM CSV file of 10 005 copies of one set under different numbers.
+  std::string bigCatalogue() {
+    const std::string path = (folder / "big.csv").string();
+    std::ofstream f(path, std::ios::binary);
+    f << "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,ARG_OF_PERICENTER,"
+         "MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,"
+         "MEAN_MOTION_DOT,MEAN_MOTION_DDOT\n";
+    for (int i = 1; i <= static_cast<int>(frmSatellites::kMaxListed) + 5; ++i) {
+      f << "SAT " << i << ",X,2021-09-14T00:00:00.000,15.0,0.001,53.0," << i % 360 << ",0,0,0,U," << i
+        << ",999,1,0.0001,0,0\n";
+    }
     return path;
   }
   /// Every cell's text fits its column (nothing cut to "…").
@@ -355,6 +374,7 @@ TEST_F(Satellites, TheLastFileIsOpenedWithoutAskingUntilTheListIsEmptied) {
   const std::string path = generatedOmm();
   ASSERT_EQ(storeSetting("satellite_file", path), FileError::None);
   in().actSatellites->trigger();
+  readDone();
   EXPECT_TRUE(dialogs.opens.empty()) << "not asked";
   ASSERT_NE(in().satellitesWindow(), nullptr);
   EXPECT_TRUE(w().isVisible());
@@ -396,17 +416,7 @@ TEST_F(Satellites, AWrongCheckDigitIsReadWithANote) {
 TEST_F(Satellites, ABigCatalogueOpensHiddenAndIsCutAtTheListsLimit) {
   // 10 005 copies of one set under different numbers: more than the list
   // takes, far more than are shown at first.
-  const std::string path = (folder / "big.csv").string();
-  {
-    std::ofstream f(path, std::ios::binary);
-    f << "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,ARG_OF_PERICENTER,"
-         "MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,"
-         "MEAN_MOTION_DOT,MEAN_MOTION_DDOT\n";
-    for (int i = 1; i <= static_cast<int>(frmSatellites::kMaxListed) + 5; ++i) {
-      f << "SAT " << i << ",X,2021-09-14T00:00:00.000,15.0,0.001,53.0," << i % 360 << ",0,0,0,U," << i
-        << ",999,1,0.0001,0,0\n";
-    }
-  }
+  const std::string path = bigCatalogue();
   open(path);
   ASSERT_EQ(w().sky().size(), frmSatellites::kMaxListed);
   ASSERT_EQ(w().lstFaults->count(), 1);
@@ -421,6 +431,40 @@ TEST_F(Satellites, ABigCatalogueOpensHiddenAndIsCutAtTheListsLimit) {
   drawn();
   ASSERT_EQ(t().picMap->layer().marks.size(), 1u);
   EXPECT_EQ(t().picMap->layer().marks[0].label, "SAT 8");
+}
+
+TEST_F(Satellites, AFileIsReadBesideTheWindowWhichStaysInUseAndMayStopIt) {
+  const std::string small = generatedOmm();
+  open(small);
+  ASSERT_EQ(w().sky().size(), 3U);
+  // The open returns before a byte is read: the list keeps its satellites,
+  // shows the read's progress, and events are handled meanwhile.
+  const std::string big = bigCatalogue();
+  w().openFile(big);
+  ASSERT_TRUE(w().reading());
+  EXPECT_EQ(w().sky().size(), 3U);
+  EXPECT_TRUE(w().barRead->isVisibleTo(&w()));
+  EXPECT_TRUE(w().cmdStop->isVisibleTo(&w()));
+  EXPECT_FALSE(w().cmdOpen->isEnabled());
+  EXPECT_FALSE(w().cmdClear->isEnabled());
+  QCoreApplication::processEvents();
+  // Stopped, it changes nothing: the satellites and the file of last time stay.
+  w().cmdStop->click();
+  EXPECT_FALSE(w().reading());
+  EXPECT_EQ(w().sky().size(), 3U);
+  EXPECT_EQ(w().file(), small);
+  EXPECT_EQ(w().grdSatellites->rowCount(), 3);
+  EXPECT_FALSE(w().barRead->isVisibleTo(&w()));
+  EXPECT_TRUE(w().cmdOpen->isEnabled());
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(setting("satellite_file"), small);
+  // Read to its end, it takes the list's place and is remembered.
+  w().openFile(big);
+  readDone();
+  EXPECT_EQ(w().sky().size(), frmSatellites::kMaxListed);
+  EXPECT_EQ(w().file(), big);
+  EXPECT_EQ(setting("satellite_file"), big);
+  EXPECT_FALSE(w().cmdStop->isVisibleTo(&w()));
 }
 
 TEST_F(Satellites, AFileOverTheLimitIsRefusedForItsSize) {

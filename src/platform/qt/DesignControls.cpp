@@ -1,6 +1,7 @@
 #include "platform/qt/DesignControls.h"
 
 #include <QFontMetrics>
+#include <QStyle>
 #include <QToolTip>
 #include <algorithm>
 
@@ -92,14 +93,35 @@ void setFittedText(QLineEdit* box, const QString& text, const QFont& designFont,
   if (box->text() != shown) box->setText(shown);
 }
 
-void fitCaption(QLabel* label) {
+QFont fittedFont(const QFont& font, const QString& text, int room) {
+  constexpr int kNarrowest = 80;  // % of the letters' width
   constexpr double kSmallestPoints = 6.0;
-  QFont font = label->font();
-  const int room = label->contentsRect().width() - std::max(0, label->indent()) - 2 * label->margin();
-  while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() > kSmallestPoints) {
-    font.setPointSizeF(font.pointSizeF() - 0.25);
+  QFont f = font;
+  const auto fits = [&] { return QFontMetrics(f).horizontalAdvance(text) <= room; };
+  // A font not stretched says 0 (any): its letters are at 100 %.
+  int stretch = f.stretch() > 0 ? f.stretch() : 100;
+  while (!fits() && stretch > kNarrowest) {
+    stretch = std::max(kNarrowest, stretch - 5);
+    f.setStretch(stretch);
   }
+  while (!fits() && f.pointSizeF() > kSmallestPoints) f.setPointSizeF(f.pointSizeF() - 0.25);
+  return f;
+}
+
+void fitCaption(QLabel* label) {
+  const int room = label->contentsRect().width() - std::max(0, label->indent()) - 2 * label->margin();
+  const QFont font = fittedFont(label->font(), label->text(), room);
   if (font != label->font()) label->setFont(font);
+}
+
+void fitCaption(QRadioButton* option) {
+  // Options stand side by side: a caption ends this far before the next circle.
+  constexpr int kClear = 4;
+  const QStyle* style = option->style();
+  const int room = option->width() - style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, option) -
+                   style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, option) - kClear;
+  const QFont font = fittedFont(option->font(), option->text(), room);
+  if (font != option->font()) option->setFont(font);
 }
 
 void showNumbersHalfWidth(QLineEdit* box) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRect>
 #include <QString>
 
@@ -40,10 +41,17 @@ QGroupBox* designFrame(QWidget* parent, const char* name, QRect place, const cha
 void setFittedText(QLineEdit* box, const QString& text, const QFont& designFont, const QString& designTip,
                    const QString& unit);
 
-/// Makes a label's font smaller, in quarter points, until its caption fits
-/// its fixed width (a wide Japanese font would cut its end); a caption that
-/// fits keeps its design font.
+/// The font in which `text` fits `room` px: `font` itself when it fits,
+/// else its letters narrowed (to 80 % of their width), keeping their height
+/// so that the caption reads as large as the others; only where that is not
+/// enough, smaller in quarter points (to 6 points at the least).
+QFont fittedFont(const QFont& font, const QString& text, int room);
+/// Fits a label's caption to its fixed width (a wide Japanese font would
+/// cut its end) with fittedFont; a caption that fits keeps its design font.
 void fitCaption(QLabel* label);
+/// The same for an option button's caption beside its circle, ending a few
+/// pixels before the next option's circle.
+void fitCaption(QRadioButton* option);
 
 /// Full-width digits, signs and points typed into the box (what a Japanese
 /// input method writes) turn into their ASCII forms as they are typed, so
