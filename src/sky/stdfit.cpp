@@ -20,6 +20,7 @@ constexpr double kEarthRadius72 = wgs72::kEquatorialRadius;
 constexpr double kMaxPeriod = 2 * 86400;     // s
 constexpr double kOffSingularPlaneDeg = 0.01;  // the fit's start tilted off the westward equator
 constexpr double kFlattenedFitSpan = 2 * 86400;  // s of flight a set is fitted to with the flattening
+constexpr double kDeepSpacePeriod = 225 * 60;    // s, where SGP4 adds the Moon's and the Sun's pulls
 
 using Vec = std::array<double, 3>;
 using State = std::array<double, 6>;
@@ -284,8 +285,12 @@ FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch) {
     // With the Earth's flattening the set must carry the turning plane and
     // the flight's pace for days: it is fitted over two days of flight, where
     // one revolution would leave its mean motion uncertain by SGP4's
-    // periodic terms (kilometres a revolution, a hundred a day).
-    const double span = legFeelsFlattening(f) ? std::max(period, kFlattenedFitSpan) : period;
+    // periodic terms (kilometres a revolution, a hundred a day). Past
+    // SGP4's 225 minutes the set also carries the Moon's and the Sun's
+    // pulls, which the flight has not: there a longer span cannot be met
+    // and the set is fitted to the first revolution, as without it.
+    const bool nearEarth = period < kDeepSpacePeriod;
+    const double span = legFeelsFlattening(f) && nearEarth ? std::max(period, kFlattenedFitSpan) : period;
     ticks.push_back(0);
     flown.push_back({start.r[0], start.r[1], start.r[2]});
     for (double t = tick; t <= span + 1e-9; t += tick) {
