@@ -43,7 +43,7 @@ FlownPath flyAhead(const SimState& s, SkyTime moment, double days, const std::at
   return out;
 }
 
-PassTarget passTargetOf(std::shared_ptr<const FlownPath> path) {
+PassTarget passTargetOf(const std::shared_ptr<const FlownPath>& path) {
   PassTarget target;
   if (path->points.size() < 4) {
     target.position = [](SkyTime, std::array<double, 3>&) { return false; };

@@ -28,6 +28,6 @@ FlownPath flyAhead(const SimState& s, SkyTime moment, double days, const std::at
 /// The flown path as the pass search sees it: between ticks the position
 /// from the cubic through the four nearest (metres off for a low orbit's
 /// seven-second tick); none outside the path.
-PassTarget passTargetOf(std::shared_ptr<const FlownPath> path);
+PassTarget passTargetOf(const std::shared_ptr<const FlownPath>& path);
 
 }  // namespace q7

@@ -72,8 +72,11 @@ StageSetsOutcome writeStageSets(const SimState& s, const StageSetsRequest& r) {
 
 std::optional<MeanElements> writtenStageSet(const std::string& folder, int stage, SkyTime launch, SkyTime now) {
   for (const std::string& name : {ommFileName(stage), standardTleFileName(stage)}) {
+    std::string path = folder;
+    if (!path.empty()) path += '/';
+    path += name;
     ElementSetFile file;
-    if (readElementSetFile(folder.empty() ? name : folder + "/" + name, file) != FileError::None) continue;
+    if (readElementSetFile(path, file) != FileError::None) continue;
     for (const MeanElements& m : file.sets) {
       const SkyTime epoch{m.epochJd, m.epochJdFraction};
       // A second either side: the files carry the epoch to the millisecond or so.
