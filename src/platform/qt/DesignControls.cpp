@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QToolTip>
 #include <QtMath>
 #include <algorithm>
@@ -135,6 +136,8 @@ namespace {
 /// its letters' ink rather than by its line's ascent and descent.
 class CentredLetters : public QProxyStyle {
  public:
+  // The application's own style, whichever the desktop or the user chose.
+  CentredLetters() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
   void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                     const QString& text, QPalette::ColorRole role) const override {
     if ((flags & Qt::AlignVertical_Mask) != Qt::AlignVCenter || text.isEmpty() || text.contains('\n')) {
