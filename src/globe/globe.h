@@ -58,6 +58,28 @@ struct WframeResult {
 WframeResult wframe(SimState& s, int surface, double lat, double lon, bool shrink,
                     std::vector<Segment>& out, const std::string& modelPath = "planets2.csv");
 
+/// The same from a frame given whole (a rounded one, see keptGlobeView).
+WframeResult wframe(SimState& s, const SurfaceFrame& frame, double lat, double lon, std::vector<Segment>& out,
+                    const std::string& modelPath = "planets2.csv");
+
+/// The view a globe that turns with the flight is drawn at: (lat, lon) in
+/// degrees and the surface's frame, rounded to steps that move no point of
+/// the drawing by more than half of kGlobeStepPx. The zoom and the satellite
+/// view turn a little at every timer event; the drawing is kept while this
+/// view stays the same, and two drawings at one view are the same pixels.
+struct GlobeView {
+  double lat = 0;
+  double lon = 0;
+  SurfaceFrame frame{0, 0, 0};
+  bool operator==(const GlobeView& o) const {
+    return lat == o.lat && lon == o.lon && frame.c == o.frame.c && frame.scale == o.frame.scale &&
+           frame.clear == o.frame.clear;
+  }
+};
+inline constexpr double kGlobeStepPx = 0.25;
+/// A globe of less than a pixel's radius is drawn at its exact view.
+GlobeView keptGlobeView(const SimState& s, const SurfaceFrame& exact, double lat, double lon);
+
 /// Where a reference marker goes.
 struct MarkerPlace {
   enum class Action {

@@ -114,9 +114,25 @@ GlobeLoad loadGlobe(SimState& s, FieldReader& r, std::string& problem) {
   return GlobeLoad::Loaded;
 }
 
+GlobeView keptGlobeView(const SimState& s, const SurfaceFrame& exact, double lat, double lon) {
+  // The model's vertices lie 100 units from its centre: the globe's radius
+  // on the surface is R · scale px. A turn by δ rad moves a point by at most
+  // radius · δ px, a change of radius by as much as it.
+  const double radius = s.earth_radius * exact.scale;
+  if (!(radius >= 1) || !std::isfinite(radius)) return {lat, lon, exact};
+  const double kept = std::nearbyint(radius / kGlobeStepPx) * kGlobeStepPx;
+  const double step = kGlobeStepPx / kept * 180 / (4 * std::atan(1.0));  // deg
+  return {std::nearbyint(lat / step) * step, std::nearbyint(lon / step) * step,
+          {exact.c, kept / s.earth_radius, exact.clear}};
+}
+
 WframeResult wframe(SimState& s, int surface, double lat, double lon, bool shrink,
                     std::vector<Segment>& out, const std::string& modelPath) {
-  const SurfaceFrame frame = surfaceFrame(s, surface, shrink);
+  return wframe(s, surfaceFrame(s, surface, shrink), lat, lon, out, modelPath);
+}
+
+WframeResult wframe(SimState& s, const SurfaceFrame& frame, double lat, double lon, std::vector<Segment>& out,
+                    const std::string& modelPath) {
   WframeResult result{frame.clear, {}};
   out.clear();
 
@@ -155,11 +171,23 @@ WframeResult wframe(SimState& s, int surface, double lat, double lon, bool shrin
     const double nx = ey * gz - gy * ez;
     const double ny = -(ex * gz - gx * ez);
     const double nz = ex * gy - gx * ey;
-    const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+    // A face turns to the viewer when its normal's angle to the line of
+    // sight is at most 90°. The sign of nz answers that for all but a
+    // normal within rounding of square to the line of sight, for which the
+    // angle itself is worked out, so that the answer never differs from it;
+    // the globe is turned at every timer event, and the arc cosine of each
+    // face would be the dearest part of it.
     bool facing = true;
-    if (len != 0) {
-      const double theta = Acos(nz / len) * 180 / pi;
-      facing = theta >= 0 && theta <= 90;
+    if (nz > 0) {
+      facing = true;
+    } else if (nz < 0 && nz * 1e6 < -std::fabs(nx) - std::fabs(ny)) {
+      facing = false;
+    } else {
+      const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+      if (len != 0) {
+        const double theta = Acos(nz / len) * 180 / pi;
+        facing = theta >= 0 && theta <= 90;
+      }
     }
     face[6] = facing ? 0 : 1;
   }

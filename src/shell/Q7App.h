@@ -135,6 +135,8 @@ class Q7App : public ParameterHost,
   /// Draws the globe and its two reference markers on a surface, seen from
   /// (lat, lon) in degrees.
   void drawGlobe(int surface, double lat, double lon) override { globe_.drawGlobe(surface, lat, lon); }
+  /// The same for a globe that turns with the flight, kept between draws.
+  void drawTurningGlobe(int surface, double lat, double lon) override { globe_.drawTurningGlobe(surface, lat, lon); }
   /// Places only the two reference markers of a surface.
   void placeMarkers(int surface, double lat, double lon) override { globe_.placeMarkers(surface, lat, lon); }
 

@@ -20,10 +20,27 @@ void coverageAroundTop(const SimState& s, CoverageCircle& out) {
 
 void coverageAround(const SimState& s, double lat, double lon, CoverageCircle& out) {
   coverageAroundTop(s, out);
-  const Vec3 centre = turn_y(turn_x({0, 0, s.earth_radius}, -lat), lon);
-  for (Vec3& c : out) {
-    const Vec3 w = turn_y(turn_x(c, -lat), lon);
-    c = {w[0] + centre[0], w[1] + centre[1], w[2] + centre[2]};
+  coverageAround(s, out, lat, lon, out);
+}
+
+void coverageAround(const SimState& s, const CoverageCircle& top, double lat, double lon, CoverageCircle& out) {
+  // turn_x by −lat, then turn_y by lon, with their sines and cosines worked
+  // out once for the 361 points (the same numbers, the same sums).
+  const double pi = 4 * std::atan(1.0);
+  const double ax = -lat / 180 * pi;
+  const double cx = std::cos(ax);
+  const double sx = std::sin(ax);
+  const double ay = lon / 180 * pi;
+  const double cy = std::cos(ay);
+  const double sy = std::sin(ay);
+  const auto turn = [&](const Vec3& v) {
+    const Vec3 t{v[0], v[1] * cx - v[2] * sx, v[1] * sx + v[2] * cx};
+    return Vec3{t[0] * cy + t[2] * sy, t[1], t[2] * cy - t[0] * sy};
+  };
+  const Vec3 centre = turn({0, 0, s.earth_radius});
+  for (size_t i = 0; i < top.size(); ++i) {
+    const Vec3 w = turn(top[i]);
+    out[i] = {w[0] + centre[0], w[1] + centre[1], w[2] + centre[2]};
   }
 }
 

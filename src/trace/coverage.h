@@ -17,6 +17,9 @@ void coverageAroundTop(const SimState& s, CoverageCircle& out);
 
 /// The same circle on the sphere, centred on the direction (lat, lon) in deg.
 void coverageAround(const SimState& s, double lat, double lon, CoverageCircle& out);
+/// The same, from the circle around the top point that coverageAroundTop
+/// gave for the same sat_radius (`top` and `out` may be one circle).
+void coverageAround(const SimState& s, const CoverageCircle& top, double lat, double lon, CoverageCircle& out);
 
 /// Covered area (million km²) and its share of the Earth's surface (%) for a
 /// satellite at sat_radius, and their label texts.

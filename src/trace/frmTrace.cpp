@@ -105,7 +105,7 @@ QLabel* pictureCaption(QWidget* parent, const char* name, const char* caption) {
 
 }  // namespace
 
-frmTrace::frmTrace(TraceHost& app, QWidget* parent) : QDialog(parent), app_(app) {
+frmTrace::frmTrace(TraceHost& app, QWidget* parent) : QDialog(parent), app_(app), valueFont_(valueFont()) {
   setObjectName("frmTrace");
   setWindowTitle("Q7 SAT (orbit)");
   setFont(designFont(kPGothic, 9, true));
@@ -466,7 +466,7 @@ void frmTrace::showDrift(const std::string& node, const std::string& perigee) {
 
 void frmTrace::showValue(QLineEdit* box, const std::string& text) {
   const QString unit = box->property(kUnitProperty).toString();
-  setFittedText(box, QString::fromStdString(text), valueFont(), unit, unit);
+  setFittedText(box, QString::fromStdString(text), valueFont_, unit, unit);
 }
 
 void frmTrace::cmdStart_Click() {

@@ -186,6 +186,7 @@ class frmTrace : public QDialog {
   QLabel* arrowScale_ = nullptr;  ///< the arrows' scale, said on the view while they show
 
   TraceHost& app_;
+  const QFont valueFont_;  ///< the value boxes' design font, built once: they are set at every tick
   bool inTick_ = false;
   QPointer<QWidget> launcher_;    ///< the window the flight was launched from
   QElapsedTimer sinceLaunch_;     ///< how long ago it handed the keyboard over

@@ -312,5 +312,47 @@ TEST_F(Markers, SatelliteViewShrinkRule) {
   EXPECT_NEAR(half.x - s.satview_c, (full.x - s.satview_c) / 2, 1e-9);
 }
 
+// A globe that turns with the flight is drawn at a rounded view: a turn by
+// δ° moves a point of a globe R px across by at most R·δ·π/180 px, and a
+// change of radius by as much as it; neither may pass half a step.
+TEST(KeptGlobeView, MovesNoPointByMoreThanHalfAStep) {
+  SimState s;
+  startState(s);
+  const double pi = 4 * std::atan(1.0);
+  const double zoom = s.zoom_scale;
+  const struct {
+    const char* what;
+    double scale;
+    double lat, lon;
+  } cases[] = {
+      {"the zoom", zoom, 35.3, 137.123},
+      {"a low satellite's view", zoom * 6378 / 6778.3, -12.7, -3600.44},  // the turned longitude runs on past a turn
+      {"a far satellite's, a globe of a pixel", zoom * 6378 / 384000, 89.9, 0.3},
+  };
+  for (const auto& c : cases) {
+    const SurfaceFrame exact{98.5, c.scale, 0xC0C0FF};
+    const GlobeView v = keptGlobeView(s, exact, c.lat, c.lon);
+    const double radius = s.earth_radius * c.scale;
+    const double kept = s.earth_radius * v.frame.scale;
+    const double half = kGlobeStepPx / 2 + 1e-9;
+    EXPECT_LE(std::abs(kept - radius), half) << c.what;
+    EXPECT_LE(std::abs(v.lat - c.lat) * pi / 180 * kept, half) << c.what;
+    EXPECT_LE(std::abs(v.lon - c.lon) * pi / 180 * kept, half) << c.what;
+    EXPECT_EQ(v.frame.c, exact.c);
+    EXPECT_EQ(v.frame.clear, exact.clear);
+  }
+  const SurfaceFrame frame{98.5, zoom, 0xC0C0FF};
+  // One tick at x1 turns the Earth by 7.18 s x 360/86160 s = 0.03 deg, a
+  // step of the zoom's globe (62.82 px, kept at 62.75) is 0.25/62.75 rad = 0.228 deg.
+  EXPECT_EQ(keptGlobeView(s, frame, 35, 137.0), keptGlobeView(s, frame, 35, 137.03)) << "kept over a tick";
+  EXPECT_FALSE(keptGlobeView(s, frame, 35, 137.0) == keptGlobeView(s, frame, 35, 137.3)) << "a step on";
+  // Under a pixel's radius the globe is drawn as it is.
+  const SurfaceFrame tiny{98.5, 0.5 / s.earth_radius, 0xC0C0FF};
+  const GlobeView t = keptGlobeView(s, tiny, 12.345, 67.89);
+  EXPECT_EQ(t.lat, 12.345);
+  EXPECT_EQ(t.lon, 67.89);
+  EXPECT_EQ(t.frame.scale, tiny.scale);
+}
+
 }  // namespace
 }  // namespace q7

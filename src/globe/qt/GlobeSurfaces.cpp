@@ -16,8 +16,25 @@ GlobeSurfaces::GlobeSurfaces(SimState& state, Dialogs& dialogs, const std::strin
     : state_(state), dialogs_(dialogs), modelPath_(modelPath), target_(std::move(target)), shrink_(std::move(shrink)) {}
 
 void GlobeSurfaces::drawGlobe(int surface, double lat, double lon) {
-  const bool shrink = shrink_();
-  const WframeResult r = wframe(state_, surface, lat, lon, shrink, segments_, modelPath_);
+  drawFrame(surface, surfaceFrame(state_, surface, shrink_()), lat, lon);
+  placeMarkers(surface, lat, lon);
+}
+
+void GlobeSurfaces::drawTurningGlobe(int surface, double lat, double lon) {
+  const GlobeView view = keptGlobeView(state_, surfaceFrame(state_, surface, shrink_()), lat, lon);
+  PictureBox* pic = target_(surface).picture;
+  Kept& kept = kept_.at(static_cast<size_t>(surface));
+  if (pic != nullptr && kept.box == pic && kept.view == view && kept.vertices == state_.globe_vertex_count) {
+    pic->restore(kept.canvas);
+  } else {
+    drawFrame(surface, view.frame, view.lat, view.lon);
+    kept = pic != nullptr ? Kept{pic, view, state_.globe_vertex_count, pic->canvas()} : Kept{};
+  }
+  placeMarkers(surface, lat, lon);
+}
+
+void GlobeSurfaces::drawFrame(int surface, const SurfaceFrame& frame, double lat, double lon) {
+  const WframeResult r = wframe(state_, frame, lat, lon, segments_, modelPath_);
   if (PictureBox* pic = target_(surface).picture) {
     pic->clear();
     lines_.resize(static_cast<qsizetype>(segments_.size()));
@@ -28,7 +45,6 @@ void GlobeSurfaces::drawGlobe(int surface, double lat, double lon) {
     pic->lines(lines_, qcolor(kGlobeGrey));
   }
   if (!r.refusal.empty()) dialogs_.message(r.refusal, MsgIcon::Error, "error");
-  placeMarkers(surface, lat, lon);
 }
 
 void GlobeSurfaces::placeMarkers(int surface, double lat, double lon) {

@@ -1,6 +1,9 @@
 #pragma once
+#include <QImage>
 #include <QLineF>
+#include <QPointer>
 #include <QVector>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,10 +38,17 @@ class GlobeSurfaces {
   /// Draws the globe and its two reference markers on a surface, seen from
   /// (lat, lon) in degrees.
   void drawGlobe(int surface, double lat, double lon);
+  /// The same for a globe that turns with the flight (the zoom, the
+  /// satellite view): drawn at its kept view (keptGlobeView) and kept as a
+  /// picture, drawn anew only when that view changes. The markers stand
+  /// where (lat, lon) puts them.
+  void drawTurningGlobe(int surface, double lat, double lon);
   /// Places only the two reference markers of a surface.
   void placeMarkers(int surface, double lat, double lon);
 
  private:
+  /// Draws the wire frame in `frame` on the surface's picture, if any.
+  void drawFrame(int surface, const SurfaceFrame& frame, double lat, double lon);
   void applyMarker(const MarkerPlace& place, int surface, Rgb colour, bool origin);
 
   SimState& state_;
@@ -49,6 +59,15 @@ class GlobeSurfaces {
   // Buffers kept between calls so that a tick allocates nothing.
   std::vector<Segment> segments_;
   QVector<QLineF> lines_;
+  /// A turning globe's last drawing: the picture it went on, its view and
+  /// the canvas right after it.
+  struct Kept {
+    QPointer<PictureBox> box;
+    GlobeView view;
+    int vertices = 0;
+    QImage canvas;
+  };
+  std::array<Kept, 4> kept_;
 };
 
 }  // namespace q7

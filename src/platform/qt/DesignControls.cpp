@@ -59,6 +59,11 @@ void setFittedText(QLineEdit* box, const QString& text, const QFont& designFont,
   // Below this size a projected or printed digit cannot be read.
   constexpr double kReadablePoints = 7.0;
   constexpr double kSmallestPoints = 4.0;
+  // Shown already, at the design font with the design tip: it fitted when
+  // it was set (the box keeps its width). Most values of a running flight
+  // repeat from one timer event to the next; measuring them again would be
+  // the dearest part of showing them.
+  if (box->text() == text && box->toolTip() == designTip && box->font() == designFont) return;
   // The room for text: the box less the line edit's own frame and margins.
   const int room = box->width() - (box->hasFrame() ? 6 : 2) - box->textMargins().left() - box->textMargins().right();
   // The common case, every tick: the box has its design font and the text

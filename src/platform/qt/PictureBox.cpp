@@ -120,20 +120,72 @@ void PictureBox::setBackPicture(const QImage& picture) {
 }
 
 void PictureBox::clear() {
-  if (back_.isNull()) {
-    canvas_.fill(backColor_);
-  } else {
+  if (!back_.isNull() && back_.size() != canvas_.size()) {
     QPainter p(&canvas_);
     p.drawImage(QRectF(QPointF(0, 0), QSizeF(canvas_.size())), back_);
+    drawn({});  // a scaled picture is never put back in part
+  } else {
+    putBack(back_);
   }
   pacer_.request();
+}
+
+void PictureBox::restore(const QImage& canvas) {
+  if (canvas.size() != canvas_.size() || canvas.format() != canvas_.format()) return;
+  putBack(canvas);
+  pacer_.request();
+}
+
+void PictureBox::putBack(const QImage& base) {
+  if (damageAll_ || base.cacheKey() != base_.cacheKey()) {
+    // Shared until the next drawing copies it.
+    if (base.isNull()) {
+      // A canvas shared with a kept one is replaced, not copied first.
+      if (!canvas_.isDetached()) canvas_ = QImage(canvas_.size(), canvas_.format());
+      canvas_.fill(backColor_);
+    } else {
+      canvas_ = base;
+    }
+  } else if (!damage_.empty()) {
+    const QRgb back = backColor_.rgb();
+    for (const QRect& d : damage_) {
+      const QRect r = d & canvas_.rect();
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* to = reinterpret_cast<QRgb*>(canvas_.scanLine(y)) + r.left();
+        if (base.isNull()) {
+          std::fill(to, to + r.width(), back);
+        } else {
+          const auto* from = reinterpret_cast<const QRgb*>(base.constScanLine(y)) + r.left();
+          std::copy(from, from + r.width(), to);
+        }
+      }
+    }
+  }
+  base_ = base;
+  damage_.clear();
+  damageAll_ = false;
+}
+
+void PictureBox::drawn(const QRect& where) {
+  constexpr size_t kMostKept = 4096;  // past it, the whole canvas is put back
+  if (damageAll_) return;
+  if (where.isEmpty() || damage_.size() >= kMostKept) {
+    damageAll_ = true;
+    damage_.clear();
+    return;
+  }
+  damage_.push_back(where);
 }
 
 void PictureBox::pset(double x, double y, QColor color) {
   if (penWidth_ <= 1) {
     QPoint at;
-    if (nearestPixel(x, y, at)) canvas_.setPixel(at, color.rgb());
+    if (nearestPixel(x, y, at)) {
+      canvas_.setPixel(at, color.rgb());
+      drawn(QRect(at, QSize(1, 1)));
+    }
   } else {
+    drawn({});
     QPainter p(&canvas_);
     p.setPen(Qt::NoPen);
     p.setBrush(color);
@@ -145,9 +197,16 @@ void PictureBox::pset(double x, double y, QColor color) {
 void PictureBox::points(const QVector<QPointF>& at, QColor color) {
   if (penWidth_ <= 1) {
     const QRgb rgb = color.rgb();
+    // Straight into the canvas: asking the image for each pixel costs
+    // several times the pixel itself.
+    auto* bits = reinterpret_cast<QRgb*>(canvas_.bits());
+    const qsizetype stride = canvas_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     for (const QPointF& pt : at) {
       QPoint px;
-      if (nearestPixel(pt.x(), pt.y(), px)) canvas_.setPixel(px, rgb);
+      if (nearestPixel(pt.x(), pt.y(), px)) {
+        bits[px.y() * stride + px.x()] = rgb;
+        drawn(QRect(px, QSize(1, 1)));
+      }
     }
     pacer_.request();
     return;
@@ -156,6 +215,7 @@ void PictureBox::points(const QVector<QPointF>& at, QColor color) {
 }
 
 void PictureBox::line(double x1, double y1, double x2, double y2, QColor color) {
+  drawn({});
   QPainter p(&canvas_);
   p.setPen(QPen(color, penWidth_));
   p.drawLine(QLineF(x1, y1, x2, y2));
@@ -163,6 +223,7 @@ void PictureBox::line(double x1, double y1, double x2, double y2, QColor color) 
 }
 
 void PictureBox::lines(const QVector<QLineF>& segments, QColor color) {
+  drawn({});
   if (penWidth_ > 1) {
     QPainter p(&canvas_);
     p.setPen(QPen(color, penWidth_));
@@ -216,6 +277,12 @@ void PictureBox::lines(const QVector<QLineF>& segments, QColor color) {
 }
 
 void PictureBox::circle(double cx, double cy, double radius, QColor border) {
+  // The disc and its outline, with a pixel to spare on each side.
+  const double reach = radius + penWidth_ + 2;
+  const QRectF box(cx - reach, cy - reach, 2 * reach, 2 * reach);
+  drawn(std::isfinite(reach) && std::isfinite(cx) && std::isfinite(cy) && reach < 1e4
+            ? box.toAlignedRect()
+            : QRect());
   QPainter p(&canvas_);
   p.setPen(QPen(border, penWidth_));
   p.setBrush(fillColor_);

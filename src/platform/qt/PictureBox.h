@@ -129,6 +129,8 @@ class PictureBox : public QWidget {
 
   void setBackPicture(const QImage& picture);
   void clear();
+  /// Puts a whole canvas back, one this box showed before (canvas()).
+  void restore(const QImage& canvas);
   void setPenWidth(int width) { penWidth_ = width; }
   void setFillColor(QColor color) { fillColor_ = color; }
   QColor fillColor() const { return fillColor_; }
@@ -175,6 +177,13 @@ class PictureBox : public QWidget {
   };
   const Label& label(const QString& text, const QFont& font) const;
   bool nearestPixel(double x, double y, QPoint& at) const;
+  /// Puts the canvas back to `base` (null: the back colour). Where it was
+  /// put back to the same picture last time and only points and circles
+  /// were drawn since, only their pixels are put back: the same canvas, for
+  /// a few hundred pixels instead of the whole picture at every timer event.
+  void putBack(const QImage& base);
+  /// Notes the pixels a drawing touched (an empty rectangle: any).
+  void drawn(const QRect& where);
 
   PaintPacer pacer_{*this};
   OverlayLayer layer_;
@@ -182,6 +191,9 @@ class PictureBox : public QWidget {
   mutable QHash<QString, Label> labels_;
   QImage canvas_;
   QImage back_;
+  QImage base_;                  ///< what the canvas was last put back to
+  std::vector<QRect> damage_;    ///< what was drawn on it since
+  bool damageAll_ = true;        ///< drawn on as a whole since (or unknown)
   QColor backColor_;
   QColor fillColor_ = Qt::black;
   int penWidth_ = 1;

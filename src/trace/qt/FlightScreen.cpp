@@ -194,8 +194,11 @@ void FlightScreen::open(const FirstStage& first, QWidget* launcher, bool tleChec
 
 void FlightScreen::drawCoverage(double lat, double lon) {
   frmTrace& t = traceWindow();
+  const bool zoom = state_.zoom_open == 1 && zoom_;
+  const bool satView = state_.satview_open == 1 && satView_;
+  if (t.chkRange->isChecked() || zoom || satView) coverageAroundTop(state_, top_);
   if (t.chkRange->isChecked()) {
-    coverageAround(state_, lat, lon, circle_);
+    coverageAround(state_, top_, lat, lon, circle_);
     circlePoints_.clear();
     for (const Vec3& w : circle_) {
       double plat = 0;
@@ -209,11 +212,11 @@ void FlightScreen::drawCoverage(double lat, double lon) {
   } else {
     t.picMapR->hide();
   }
-  if (state_.zoom_open == 1 && zoom_) {
+  if (zoom) {
     double vlat = 0;
     double vlon = 0;
     XYZ2LATLON(state_.sat_view_xyz[1], state_.sat_view_xyz[2], state_.sat_view_xyz[3], vlat, vlon);
-    coverageAround(state_, vlat, vlon, circle_);
+    coverageAround(state_, top_, vlat, vlon, circle_);
     circlePoints_.clear();
     for (const Vec3& w : circle_) {
       if (w[2] >= 0) {
@@ -225,13 +228,12 @@ void FlightScreen::drawCoverage(double lat, double lon) {
     zoom_->lblRArea->setText(qs(f.areaText));
     zoom_->lblARatio->setText(qs(f.ratioText));
   }
-  if (state_.satview_open == 1 && satView_) {
+  if (satView) {
     const double k = satViewCircleFactor(state_, t.chkShrink->isChecked());
     if (k > 0) {
-      coverageAroundTop(state_, circle_);
       circlePoints_.clear();
       const double scale = state_.satview_scale * k;
-      for (const Vec3& w : circle_) {
+      for (const Vec3& w : top_) {
         circlePoints_.push_back({state_.satview_c + w[0] * scale, state_.satview_c - w[1] * scale});
       }
       satView_->picSatView->points(circlePoints_, Qt::white);
@@ -269,13 +271,13 @@ void FlightScreen::showTick(double lat, double lon) {
   const double turnedViewLon = state_.view_lon - state_.earth_angle;
   host_.placeMarkers(kSurface3D, state_.view_lat, turnedViewLon);
   if (state_.zoom_open == 1 && zoom_) {
-    host_.drawGlobe(kSurfaceZoom, state_.view_lat, turnedViewLon);
+    host_.drawTurningGlobe(kSurfaceZoom, state_.view_lat, turnedViewLon);
     // The satellite's projection, drawn by the tick onto the globe before.
     if (lastPlot_.zoom && lastPlot_.zoomDot && !lastPlot_.behind) {
       zoom_->drawProjection(lastPlot_.dotX, lastPlot_.dotY);
     }
   }
-  if (state_.satview_open == 1) host_.drawGlobe(kSurfaceSatView, lat, lon);
+  if (state_.satview_open == 1) host_.drawTurningGlobe(kSurfaceSatView, lat, lon);
   drawCoverage(lat, lon);
   t.showArrows(orbitArrows(state_), host_.arrowsShown());
 

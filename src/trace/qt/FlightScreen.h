@@ -42,6 +42,9 @@ class FlightScreenHost {
   /// Draws the globe and its reference markers on a surface, or only the
   /// markers, seen from (lat, lon) in degrees.
   virtual void drawGlobe(int surface, double lat, double lon) = 0;
+  /// The same for the globes that turn with the flight (zoom, satellite
+  /// view), drawn anew only when the turn shows.
+  virtual void drawTurningGlobe(int surface, double lat, double lon) = 0;
   virtual void placeMarkers(int surface, double lat, double lon) = 0;
   /// The commands of the trace window's context menu and keys.
   virtual QList<QAction*> traceContextActions() const = 0;
@@ -142,6 +145,7 @@ class FlightScreen : public TraceHost, public FurtherStageHost {
 
   OrbitPlot lastPlot_{};
   // Buffers kept between calls so that a tick allocates nothing.
+  CoverageCircle top_{};     ///< the coverage circle around the top point, once per timer event
   CoverageCircle circle_{};
   QVector<QPointF> circlePoints_;
 };
