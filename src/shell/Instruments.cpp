@@ -291,6 +291,11 @@ void Instruments::satelliteFileRead(const std::string& path, bool ok) {
   satellites_->close();
 }
 
+void Instruments::satellitesOutgrown() {
+  // By the same rules as when it opened, now at the size it needs.
+  if (satellites_ && satellites_->isVisible()) app_.placeNewWindow(*satellites_, kSatellitesSmallest, true);
+}
+
 void Instruments::rememberSatelliteFile(const std::string& path) {
   const FileError e = storeSetting("satellite_file", path);
   if (e != FileError::None) {

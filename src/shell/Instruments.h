@@ -59,6 +59,7 @@ class Instruments : public QObject, public SatellitesHost, public PassesHost {
   void skyChanged() override;
   void forgetSatelliteFile() override;
   void satelliteFileRead(const std::string& path, bool ok) override;
+  void satellitesOutgrown() override;
 
   /// The passes window: when the shown satellites can be seen from the observer.
   void showPasses();

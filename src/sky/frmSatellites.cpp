@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <filesystem>
 #include <QVBoxLayout>
@@ -19,7 +21,8 @@ namespace {
 
 // Design values of the window.
 // Fits beside the trace window on a 1920-px screen (1920 − 633 − the
-// first-stage window's 230 leaves about 1000 px).
+// first-stage window's 230 leaves about 1000 px); the width grows to the
+// columns' measured widths where a font is wider.
 constexpr QSize kDesignSize(900, 460);
 constexpr int kNowIntervalMs = 1000;  ///< the list follows the clock once a second without a flight
 constexpr int kReadIntervalMs = 50;   ///< a read under way is looked at this often
@@ -214,6 +217,7 @@ frmSatellites::frmSatellites(SatellitesHost& host, QWidget* parent) : QWidget(pa
   // Where the screen is short of room the window may narrow to what its
   // buttons need; the list then shows its first columns and scrolls.
   setProperty("q7narrowest", minimumSizeHint().width());
+  fitToContents();
 }
 
 frmSatellites::~frmSatellites() {
@@ -262,6 +266,7 @@ void frmSatellites::openFile(const std::string& path) {
   cmdStop->show();
   enableButtons();
   tmrRead->start();
+  fitToContents();
 }
 
 void frmSatellites::stopReading() {
@@ -293,6 +298,12 @@ void frmSatellites::readEnded() {
     ok = true;
   }
   fillRows();
+  // The rows' places at the moment shown, measured with the columns.
+  if (ok) {
+    sky_.placeAt(host_.skyMoment());
+    updateRows();
+  }
+  fitToContents();
   if (ok) host_.skyChanged();
   host_.satelliteFileRead(path, ok);
 }
@@ -359,12 +370,77 @@ void frmSatellites::setCell(int row, int column, const std::string& text) {
   fitColumn(column, q);
 }
 
-void frmSatellites::fitColumn(int column, const QString& text) {
+int frmSatellites::textWidth(int column, const QString& text) const {
   // The text, the cell's margins and, in the name column, the colour square.
   const int margins = 2 * grdSatellites->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12 +
                       (column == ColName ? kSwatch + 8 : 0);
-  const int want = grdSatellites->fontMetrics().horizontalAdvance(text) + margins;
+  return grdSatellites->fontMetrics().horizontalAdvance(text) + margins;
+}
+
+void frmSatellites::fitColumn(int column, const QString& text) {
+  const int want = textWidth(column, text);
   if (want > grdSatellites->columnWidth(column)) grdSatellites->setColumnWidth(column, want);
+}
+
+int frmSatellites::widthForColumns() const {
+  const QHeaderView* header = grdSatellites->horizontalHeader();
+  const QAbstractItemView* view = grdSatellites;
+  int columns = 0;
+  for (int c = 0; c < ColumnCount - 1; ++c) {
+    columns += std::max({view->sizeHintForColumn(c), header->sectionSizeHint(c), grdSatellites->columnWidth(c)});
+  }
+  // The last column stretches to what the window leaves it, never below
+  // the header's default width: its texts' own widths.
+  int last = std::max(header->sectionSizeHint(ColState), header->defaultSectionSize());
+  for (int row = 0; row < grdSatellites->rowCount(); ++row) {
+    if (const QTableWidgetItem* item = grdSatellites->item(row, ColState)) {
+      last = std::max(last, textWidth(ColState, item->text()));
+    }
+  }
+  const QMargins margins = layout()->contentsMargins();
+  return columns + last + 2 * grdSatellites->frameWidth() + grdSatellites->verticalScrollBar()->sizeHint().width() +
+         margins.left() + margins.right();
+}
+
+void frmSatellites::fitToContents() {
+  // The layout takes its new least size now, growing the window if it must
+  // (resizeEvent then has it placed anew).
+  layout()->activate();
+  const QSize design(std::max({kDesignSize.width(), widthForColumns(), minimumSizeHint().width()}),
+                     std::max(kDesignSize.height(), minimumHeight()));
+  setProperty("q7designSize", design);
+  if (!isVisible()) {
+    resize(design);
+    placedWidth_ = design.width();
+  } else if (design.width() > placedWidth_) {
+    placedWidth_ = design.width();
+    placeAnew();
+  }
+}
+
+void frmSatellites::placeAnew() {
+  if (placing_) return;
+  placing_ = true;
+  // After the event under way: the host moves and resizes the window.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        placing_ = false;
+        if (isVisible()) host_.satellitesOutgrown();
+      },
+      Qt::QueuedConnection);
+}
+
+void frmSatellites::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Grown to its least size by what it shows now (notes, a line of the
+  // time, a wrapped file name), not by the user: it may now cover what it
+  // was placed clear of.
+  const QSize now = event->size();
+  const QSize old = event->oldSize();
+  const bool forced = (now.height() > old.height() && now.height() == minimumHeight()) ||
+                      (now.width() > old.width() && now.width() == minimumWidth());
+  if (forced && old.isValid() && isVisible()) placeAnew();
 }
 
 void frmSatellites::refresh() {

@@ -35,6 +35,10 @@ class SatellitesHost {
   /// A read the window began has ended: `ok` when its satellites are the
   /// ones shown now, false after its message or when it was stopped.
   virtual void satelliteFileRead(const std::string& path, bool ok) = 0;
+  /// The showing window needs more room than it was placed in (the notes
+  /// below the list, a read's progress, wider columns): the host places it
+  /// anew from its design size (the property q7designSize).
+  virtual void satellitesOutgrown() = 0;
 
  protected:
   ~SatellitesHost() = default;
@@ -108,6 +112,7 @@ class frmSatellites : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct Read;
@@ -119,8 +124,19 @@ class frmSatellites : public QWidget {
   void updateRows();
   void setAllShown(bool shown);
   void setCell(int row, int column, const std::string& text);
+  /// Width (px) a column needs for `text`.
+  int textWidth(int column, const QString& text) const;
   /// Widens a column to a text that no longer fits.
   void fitColumn(int column, const QString& text);
+  /// Width (px) at which every column shows: the columns' measured widths
+  /// with the list's frame, its scroll bar and the window's margins.
+  int widthForColumns() const;
+  /// Takes the rows' and notes' new room: the design size widens to every
+  /// column, and a showing window that has grown past its place, or is
+  /// narrower than its columns wanted when it was placed, is placed anew.
+  void fitToContents();
+  /// Has the host place the window anew once the event under way is done.
+  void placeAnew();
 
   SatellitesHost& host_;
   Sky sky_;
@@ -129,6 +145,10 @@ class frmSatellites : public QWidget {
   std::shared_ptr<Read> read_;
   std::thread reader_;
   bool filling_ = false;
+  /// The design width the window was last placed at, or sized to.
+  int placedWidth_ = 0;
+  /// A new place is asked for and not yet given.
+  bool placing_ = false;
   /// Rows whose satellite was shown at the last update: a hidden one is
   /// cleared once, then left alone.
   std::vector<char> wasShown_;

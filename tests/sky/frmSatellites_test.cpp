@@ -3,7 +3,10 @@
 #include "sky/frmSatellites.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include "sky/standard.h"
 #include "input/frmParameter2.h"
 #include "platform/Settings.h"
+#include "shell/placement.h"
 #include "support/AppFixture.h"
 #include "support/VerificationSet.h"
 
@@ -474,6 +478,98 @@ TEST_F(Satellites, AFileOverTheLimitIsRefusedForItsSize) {
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, path + " は大きすぎます。軌道要素ファイルは 64 MB までです。");
 }
+
+/// A screen less its 30-px taskbar, and the font the class has.
+struct SatellitesScreen {
+  QRect free;
+  const char* family;
+};
+
+class SatellitesOnAScreen : public Satellites, public ::testing::WithParamInterface<SatellitesScreen> {
+ protected:
+  void SetUp() override {
+    Satellites::SetUp();
+    appFont = QApplication::font();
+    QFont font(GetParam().family);
+    font.setPointSizeF(9);
+    QApplication::setFont(font);
+  }
+  void TearDown() override {
+    QApplication::setFont(appFont);
+    Satellites::TearDown();
+  }
+  QFont appFont;
+};
+
+// The window is placed as it opens and its file is read after: the notes on
+// the unreadable entries then grow it. It takes its new room by the same
+// rules, off the first-stage window's menu bar and the trace window's map
+// and 3D view; where the screen has room it shows every column, in either
+// font, and where it narrows, its first columns whole.
+TEST_P(SatellitesOnAScreen, AFileWithUnreadableEntriesLeavesTheWindowWhereItsPlacedAndItsFirstColumnsInSight) {
+  const QRect free = GetParam().free;
+  const std::string at = std::to_string(free.width()) + " × " + std::to_string(free.height()) + " " +
+                         GetParam().family + ": ";
+  app.freeArea = free;
+  launch();
+  countdown();
+  open(generatedOmm());
+  ASSERT_TRUE(w().isVisible()) << at;
+  ASSERT_FALSE(w().lstFaults->isHidden()) << at;
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  // It stands where the rules place it now, with all it shows: placed
+  // again, it stays.
+  const QRect r = w().frameGeometry();
+  EXPECT_GE(w().height(), w().minimumSizeHint().height()) << at;
+  in().satellitesOutgrown();
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(w().frameGeometry(), r) << at;
+  EXPECT_TRUE(free.contains(r)) << at;
+  const QWidget* bar = p().menuBar();
+  EXPECT_FALSE(r.intersects(QRect(bar->mapToGlobal(QPoint()), bar->size()))) << at << "the first-stage menu bar";
+  // The trace window's views, its design area scrolled to its buttons
+  // where the screen is lower than the window.
+  const QRect client = t().geometry();
+  const std::vector<ScreenRect> views = traceViews({client.x(), client.y(), 625, kTraceDesignHeight},
+                                                   std::max(0, kTraceDesignHeight - client.height()));
+  for (size_t i : {0U, 1U}) {
+    const ScreenRect v = views[i];
+    EXPECT_FALSE(r.intersects(QRect(v.x, v.y, v.w, v.h)))
+        << at << "(" << r.x() << ", " << r.y() << ", " << r.width() << " × " << r.height() << ") covers "
+        << (i == 0 ? "the map" : "the 3D view") << " at (" << v.x << ", " << v.y << ", " << v.w << " × " << v.h << ")"
+        << "; least " << w().minimumWidth() << " × " << w().minimumHeight();
+  }
+  QTableWidget& g = *w().grdSatellites;
+  const QAbstractItemView& view = g;
+  const int viewport = g.viewport()->width();
+  if (w().width() >= w().property("q7designSize").toSize().width()) {
+    // Every column in sight, the last (状態) at its measured width.
+    EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0) << at;
+    EXPECT_GE(g.columnWidth(frmSatellites::ColState), view.sizeHintForColumn(frmSatellites::ColState)) << at;
+  } else {
+    for (int c : {static_cast<int>(frmSatellites::ColShown), static_cast<int>(frmSatellites::ColName)}) {
+      EXPECT_LE(g.columnViewportPosition(c) + g.columnWidth(c), viewport) << at << "column " << c;
+    }
+  }
+}
+
+// 1920 × 1080 with ui_scale 1.5 is 1364 × 746 logical pixels (the trace
+// window capped to fit).
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SatellitesOnAScreen,
+    ::testing::Values(SatellitesScreen{QRect(0, 0, 1024, 738), "IPAPGothic"},
+                      SatellitesScreen{QRect(0, 0, 1024, 738), "Noto Sans CJK JP"},
+                      SatellitesScreen{QRect(0, 0, 1280, 690), "IPAPGothic"},
+                      SatellitesScreen{QRect(0, 0, 1366, 738), "Noto Sans CJK JP"},
+                      SatellitesScreen{QRect(0, 0, 1920, 1050), "IPAPGothic"},
+                      SatellitesScreen{QRect(0, 0, 1920, 1050), "Noto Sans CJK JP"},
+                      SatellitesScreen{QRect(0, 0, 1364, 746), "Noto Sans CJK JP"}),
+    [](const ::testing::TestParamInfo<SatellitesScreen>& info) {
+      std::string name = std::to_string(info.param.free.width()) + "x" + std::to_string(info.param.free.height()) +
+                         "_" + info.param.family;
+      std::erase(name, ' ');
+      return name;
+    });
 
 }  // namespace
 }  // namespace q7
