@@ -16,11 +16,19 @@ SecularRates secularRates(double gm, double radius, double a, double e, double i
   if (!(e < 1) || !(a > 0)) return r;
   const double p = a * (1 - e * e);
   const double n = std::sqrt(gm / (a * a * a));
-  const double k = n * kJ2 * (radius / p) * (radius / p) * 180 / kPi;
+  const double q = (radius / p) * (radius / p);
   const double c = std::cos(inclination * kPi / 180);
-  r.node = -1.5 * k * c;
-  r.perigee = 0.75 * k * (5 * c * c - 1);
-  r.motionGain = 0.75 * kJ2 * (radius / p) * (radius / p) * std::sqrt(1 - e * e) * (3 * c * c - 1);
+  const double c2 = c * c, c4 = c2 * c2;
+  const double beta = std::sqrt(1 - e * e);
+  // First order in J2, then J2's second order and J4, as SGP4 takes them.
+  const double j2 = 1.5 * kJ2 * q;                 // (3/2) J2 (R/p)²
+  const double j22 = 0.5 * j2 * kJ2 * q;           // (3/4) J2² (R/p)⁴
+  const double j4 = -0.46875 * kJ4 * q * q;        // −(15/32) J4 (R/p)⁴
+  const double toDeg = n * 180 / kPi;
+  r.node = (-j2 * c + (0.5 * j22 * (4 - 19 * c2) + 2 * j4 * (3 - 7 * c2)) * c) * toDeg;
+  r.perigee = (-0.5 * j2 * (1 - 5 * c2) + 0.0625 * j22 * (7 - 114 * c2 + 395 * c4) + j4 * (3 - 36 * c2 + 49 * c4)) *
+              toDeg;
+  r.motionGain = 0.5 * j2 * beta * (3 * c2 - 1) + 0.0625 * j22 * beta * (13 - 78 * c2 + 137 * c4);
   return r;
 }
 
@@ -50,8 +58,12 @@ std::array<double, 2> turnedWithEllipse(const SimState& s, double x, double y) {
 
 DriftTexts driftTexts(const SimState& s) {
   if (!legFeelsFlattening(s)) return {};
-  return {"昇交点 " + formatNumber(s.node_rate * kSecondsPerDay, "##0.00") + " °/日",
-          "近地点 " + formatNumber(s.perigee_rate * kSecondsPerDay, "##0.00") + " °/日"};
+  // A rate that rounds to nothing reads 0.00, never −0.00 (Molniya's perigee).
+  const auto perDay = [](double degPerSecond) {
+    const double v = std::round(degPerSecond * kSecondsPerDay * 100) / 100;
+    return formatNumber(v == 0 ? 0.0 : v, "##0.00");
+  };
+  return {"昇交点 " + perDay(s.node_rate) + " °/日", "近地点 " + perDay(s.perigee_rate) + " °/日"};
 }
 
 }  // namespace q7

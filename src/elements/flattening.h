@@ -12,8 +12,12 @@ namespace q7 {
 /// SGP4 of the real sky keeps WGS-72's 1.082616e-3 and 6378.135 km: the
 /// rates differ by 4·10⁻⁵ of themselves, far below what a week shows.
 inline constexpr double kJ2 = 1.08262668e-3;
+/// The fourth zonal harmonic, EGM-96, for the rates' small second-order
+/// part (SGP4's WGS-72 value, −1.65597e-6, moves a low orbit's node by
+/// 10⁻⁵ of its rate).
+inline constexpr double kJ4 = -1.61962e-6;
 
-/// First-order secular rates of an ellipse under J2, deg/s.
+/// Secular rates of an ellipse under the Earth's flattening, deg/s.
 struct SecularRates {
   double node = 0;     ///< right ascension of the ascending node, eastward positive
   double perigee = 0;  ///< argument of perigee, in the direction of flight
@@ -28,7 +32,11 @@ struct SecularRates {
 ///   dΩ/dt = −(3/2) n J2 (R/p)² cos i
 ///   dω/dt =  (3/4) n J2 (R/p)² (5 cos² i − 1)
 ///   dM/dt =  n + (3/4) n J2 (R/p)² √(1 − e²) (3 cos² i − 1)
-/// Zero for an open orbit.
+/// to first order in J2, with the second-order terms in J2² and J4 that
+/// SGP4 adds to the same three rates (Hoots and Roehrich's Spacetrack
+/// Report No. 3), a few parts in a thousand of the first order: a
+/// set fitted through SGP4 then turns with the flight for a week, not only
+/// for days. Zero for an open orbit.
 SecularRates secularRates(double gm, double radius, double a, double e, double inclination);
 
 /// At a leg's start: the leg's rates when the flattening is on (0 when
@@ -50,7 +58,7 @@ void advanceDrift(SimState& s);
 std::array<double, 2> turnedWithEllipse(const SimState& s, double x, double y);
 
 /// The texts the orbit window adds while the leg feels the flattening:
-/// "昇交点 -4.99 °/日", "近地点 3.73 °/日"; empty otherwise.
+/// "昇交点 -5.00 °/日", "近地点 3.73 °/日"; empty otherwise.
 struct DriftTexts {
   std::string node, perigee;
 };

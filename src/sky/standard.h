@@ -90,7 +90,9 @@ struct FittedStandardSet {
 /// The mean elements that make SGP4 (WGS-72) retrace the stage's flight
 /// (two-body motion from the start point and velocity, in the TEME frame of
 /// the epoch) over its first revolution: least squares over the
-/// revolution, started from the start point's own elements. Refused when
+/// revolution (over a week of the flight when it feels the Earth's
+/// flattening, unless that week's set misses the first revolution by more
+/// than kFitLimitKm), started from the start point's own elements. Refused when
 /// the best set misses by more than kFitLimitKm anywhere on the revolution
 /// (values as the files round them), or SGP4 stops within it (a perigee at
 /// the ground reads as decayed), or the period is longer than two days

@@ -19,8 +19,7 @@ constexpr double kMu72 = wgs72::kMu;  // the gravity SGP4's sets are read with
 constexpr double kEarthRadius72 = wgs72::kEquatorialRadius;
 constexpr double kMaxPeriod = 2 * 86400;     // s
 constexpr double kOffSingularPlaneDeg = 0.01;  // the fit's start tilted off the westward equator
-constexpr double kFlattenedFitSpan = 2 * 86400;  // s of flight a set is fitted to with the flattening
-constexpr double kDeepSpacePeriod = 225 * 60;    // s, where SGP4 adds the Moon's and the Sun's pulls
+constexpr double kFlattenedFitSpan = 7 * 86400;  // s of flight a set is fitted to with the flattening
 
 using Vec = std::array<double, 3>;
 using State = std::array<double, 6>;
@@ -283,14 +282,12 @@ FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch) {
     Flight flight(f);
     const double tick = f.interval_ms / 1000 * f.steps_per_tick;
     // With the Earth's flattening the set must carry the turning plane and
-    // the flight's pace for days: it is fitted over two days of flight, where
+    // the flight's pace for days: it is fitted over a week of flight, where
     // one revolution would leave its mean motion uncertain by SGP4's
-    // periodic terms (kilometres a revolution, a hundred a day). Past
-    // SGP4's 225 minutes the set also carries the Moon's and the Sun's
-    // pulls, which the flight has not: there a longer span cannot be met
-    // and the set is fitted to the first revolution, as without it.
-    const bool nearEarth = period < kDeepSpacePeriod;
-    const double span = legFeelsFlattening(f) && nearEarth ? std::max(period, kFlattenedFitSpan) : period;
+    // periodic terms (kilometres a revolution, a hundred a day) and two days
+    // its node rate by the flight's own slow loss of height (metres a day on
+    // a slightly eccentric orbit, which the integrator's steps leave).
+    const double span = legFeelsFlattening(f) ? std::max(period, kFlattenedFitSpan) : period;
     ticks.push_back(0);
     flown.push_back({start.r[0], start.r[1], start.r[2]});
     for (double t = tick; t <= span + 1e-9; t += tick) {
@@ -302,20 +299,14 @@ FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch) {
       flown.push_back(flownPosition(f, start));
     }
   }
-  // About a hundred of the ticks to fit, up to a thousand of the first
-  // revolution to judge.
-  std::vector<double> times, judge;
-  std::vector<Vec> at, atJudge;
-  const size_t fitStep = std::max<size_t>(1, ticks.size() / 96);
+  // Up to a thousand of the first revolution to judge.
+  std::vector<double> judge;
+  std::vector<Vec> atJudge;
   const size_t revolution = static_cast<size_t>(
       std::upper_bound(ticks.begin(), ticks.end(), period + 1e-9) - ticks.begin());
   const size_t judgeStep = std::max<size_t>(1, revolution / 1000);
-  for (size_t j = 0; j < ticks.size(); ++j) {
-    if (j % fitStep == 0 || j + 1 == ticks.size()) {
-      times.push_back(ticks[j]);
-      at.push_back(flown[j]);
-    }
-    if (j < revolution && (j % judgeStep == 0 || j + 1 == revolution)) {
+  for (size_t j = 0; j < revolution; ++j) {
+    if (j % judgeStep == 0 || j + 1 == revolution) {
       judge.push_back(ticks[j]);
       atJudge.push_back(flown[j]);
     }
@@ -330,19 +321,44 @@ FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch) {
     const double vScale = std::sqrt(x[3] * x[3] + x[4] * x[4] + x[5] * x[5]);
     std::vector<State> starts = {x};
     if (flight.inclination > 180 - 1e-6) starts.push_back(tilted(x, kOffSingularPlaneDeg));
-    double best = INFINITY;
-    for (const State& from : starts) {
-      StandardElements e = trial;
-      if (!setOf(from, e) || !fitFrom(from, times, at, rScale, vScale, e)) continue;
-      std::vector<double> r;
-      if (residuals(rounded(e), judge, atJudge, r) != 0) continue;
-      double worst = 0;
-      for (size_t j = 0; j < judge.size(); ++j) worst = std::max(worst, std::hypot(r[3 * j], r[3 * j + 1], r[3 * j + 2]));
-      if (worst < best) {
-        best = worst;
-        trial = e;
+    // The best set for the first `count` ticks (about a hundred of them
+    // fitted), and its worst miss on the first revolution.
+    const StandardElements first = trial;
+    const auto fitTo = [&](size_t count, StandardElements& bestSet) {
+      std::vector<double> times;
+      std::vector<Vec> at;
+      const size_t fitStep = std::max<size_t>(1, count / 96);
+      for (size_t j = 0; j < count; ++j) {
+        if (j % fitStep == 0 || j + 1 == count) {
+          times.push_back(ticks[j]);
+          at.push_back(flown[j]);
+        }
       }
-    }
+      double best = INFINITY;
+      for (const State& from : starts) {
+        StandardElements e = first;
+        if (!setOf(from, e) || !fitFrom(from, times, at, rScale, vScale, e)) continue;
+        std::vector<double> r;
+        if (residuals(rounded(e), judge, atJudge, r) != 0) continue;
+        double worst = 0;
+        for (size_t j = 0; j < judge.size(); ++j) {
+          worst = std::max(worst, std::hypot(r[3 * j], r[3 * j + 1], r[3 * j + 2]));
+        }
+        if (worst < best) {
+          best = worst;
+          bestSet = e;
+        }
+      }
+      return best;
+    };
+    // Past SGP4's 225 minutes the set also carries the Moon's and the Sun's
+    // pulls, which the flight has not. A geostationary set keeps to a week of
+    // flight all the same; a transfer or Molniya orbit's cannot (its perigee
+    // turns a small shift of the mean anomaly into hundreds of km, and the
+    // flight's loss of height a few km a day adds to it): its week misses the
+    // first revolution beyond the limit, and the set is fitted to that
+    // revolution alone, as without the flattening.
+    if (fitTo(ticks.size(), trial) > kFitLimitKm && ticks.size() > revolution) fitTo(revolution, trial);
   }
 
   // Judged as written: rounded, at many points of the revolution.

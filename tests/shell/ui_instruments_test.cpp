@@ -183,7 +183,7 @@ TEST_F(WithInstruments, TheEarthsFlatteningFromTheFlightMenu) {
   countdown();
   ticks(20);
   EXPECT_TRUE(t().lblDrift->isVisible());
-  EXPECT_EQ(t().lblDrift->text(), QString::fromUtf8("昇交点 -4.99 °/日\n近地点 3.73 °/日"));
+  EXPECT_EQ(t().lblDrift->text(), QString::fromUtf8("昇交点 -5.00 °/日\n近地点 3.73 °/日"));
   screenshot(t(), "frmTrace-j2");
   EXPECT_TRUE(in().history().feelsFlattening());
   in().showGraph();

@@ -51,49 +51,52 @@ Strays straysOf(const std::string& preset, bool flattening, const UtcMoment& epo
   return out;
 }
 
-TEST(FlatteningSets, TheSetFollowsTheFlightForDaysWithTheFlatteningOn) {
+TEST(FlatteningSets, TheSetFollowsTheFlightForAWeekWithTheFlatteningOn) {
   // Every shipped preset with a closed orbit, a perigee of 150 km or more
-  // and a period under SGP4's 225 minutes, each at one of three epochs:
-  // with the flattening on, the flight's plane and ellipse turn as SGP4's
-  // do, and the set fitted to two days of it stays within 20 km of the
-  // flight for three days (the flight has none of SGP4's periodic terms,
-  // a few km from the first revolution on); two of them for a week, where
-  // SGP4's second-order terms of the flattening, which the flight leaves
-  // out, add up to 21 km for the retrograde orbit.
+  // and a period under a day that SGP4 can follow, the three epochs taken in
+  // turn: with the flattening on, the flight's plane and ellipse turn at
+  // SGP4's own secular rates, and the set fitted to a week of it stays within
+  // 20 km of the flight for that week (the flight has none of SGP4's
+  // periodic terms: about 10 km from the first revolution on).
   const char* presets[] = {
       "種子島から低軌道(高度300km)",          "内之浦から低軌道(傾斜角32.7°)",
       "クールーから低軌道(傾斜角5.2°)",        "ケープカナベラルから低軌道(傾斜角28.5°)",
       "バイコヌールから低軌道(傾斜角57.8°)",   "宇宙ステーション型(傾斜角51.6°)",
       "太陽同期軌道と同じ傾きの極軌道(傾斜角98°)", "逆行軌道(西向き打上げ)",
       "赤道を東へ(傾斜角0°)",                  "極軌道(北向き打上げ)",
+      "静止軌道(高度35786km)",
   };
   const UtcMoment epochs[] = {{2021, 9, 14, 4, 5, 0}, {2030, 3, 1, 12, 0, 0}, {2044, 12, 21, 21, 30, 0}};
   for (size_t k = 0; k < std::size(presets); ++k) {
     const UtcMoment& epoch = epochs[k % std::size(epochs)];
-    const bool week = k == 5 || k == 7;
-    const Strays on = straysOf(presets[k], true, epoch, week ? 7 : 3);
-    EXPECT_LT(on.day3, 20) << presets[k] << " " << epoch.year;
-    if (week) EXPECT_LT(on.day7, 25) << presets[k] << " " << epoch.year;
+    EXPECT_LT(straysOf(presets[k], true, epoch, 7).day7, 20) << presets[k] << " " << epoch.year;
   }
   // Without the flattening the ISS-type flight and its set part within a
   // day (the set is then fitted to one revolution).
   const Strays off = straysOf("宇宙ステーション型(傾斜角51.6°)", false, epochs[0], 1);
   EXPECT_GT(off.day1, 100);
-  // Past 225 minutes SGP4 adds the Moon's and the Sun's pulls, which the
-  // flight has not: the transfer orbit's set keeps to it for a day only.
+  // The transfer and Molniya orbits: past 225 minutes SGP4 adds the Moon's
+  // and the Sun's pulls, which the flight has not, and the flight loses a
+  // few km of height a day on so eccentric an orbit; a week's set misses the
+  // first revolution by more than the limit, so theirs is fitted to that
+  // revolution and keeps to the flight for a day.
   EXPECT_LT(straysOf("静止トランスファ軌道(遠地点距離42164km)", true, epochs[1], 1).day1, 100);
+  EXPECT_LT(straysOf("モルニア型軌道(傾斜角63.4°)", true, epochs[2], 1).day1, 100);
 }
 
 TEST(FlatteningSets, Q7orbitTakesTheFlatteningWithJ2) {
   // The ISS-type preset's launch: the rates follow the elements in the
-  // text and the JSON; without --j2 the output is as it always was.
+  // text and the JSON; without --j2 the output is as it always was. The
+  // node's −4.9975 °/day (SGP4's secular rate with J2² and J4 at a =
+  // 6780.41 km, e = 0.00036, i = 51.614°, worked out with a calculator)
+  // reads −5.00.
   const std::string launch = std::string(Q7_ORBIT_PATH) +
                              " --lat 45:58:00 --lon 63:18:00 --alt 400 --speed 7.67 --azimuth 26.7";
   const auto [plain, plainStatus] = test::shell(launch + " 2>&1");
   const auto [j2, j2Status] = test::shell(launch + " --j2 2>&1");
   EXPECT_EQ(plainStatus, 0);
   EXPECT_EQ(j2Status, 0);
-  EXPECT_EQ(j2, plain + "昇交点 -4.99 °/日\n近地点 3.73 °/日\n");
+  EXPECT_EQ(j2, plain + "昇交点 -5.00 °/日\n近地点 3.73 °/日\n");
   const auto [json, jsonStatus] = test::shell(launch + " --j2 --json --epoch 2021-09-14T04:05:00Z 2>&1");
   EXPECT_NE(json.find("\"j2\":{\"node_deg_day\":-4.99"), std::string::npos) << json;
   EXPECT_EQ(test::shell(std::string(Q7_ORBIT_PATH) + " --propagate x.tle --j2 2>&1").first,

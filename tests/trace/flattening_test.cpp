@@ -74,7 +74,11 @@ TEST(Flattening, PlaneAndEllipseTurnAtTheFirstOrderRatesOverTenDays) {
   // a = r/(1 − e), p = a(1 − e²), n = √(μ/a³), μ = 398600.528335 km³/s²,
   // R = 6378 km, J2 = 1.08262668e-3, and 86400 s a day. The flight's node
   // and perigee are read from its positions in the non-rotating frame over
-  // its first revolution and its last one ten days later.
+  // its first revolution and its last one ten days later. The flight adds
+  // SGP4's second-order terms (J2², J4 = −1.61962e-6) to these rates, a few
+  // parts in a thousand: the texts the orbit window shows were worked out
+  // with a calculator from Hoots and Roehrich's secular rates of the node
+  // and the perigee with the same constants and elements.
   struct Case {
     const char* name;
     double height, inclination, e;
@@ -83,12 +87,12 @@ TEST(Flattening, PlaneAndEllipseTurnAtTheFirstOrderRatesOverTenDays) {
     const char* perigeeText;
   };
   const Case cases[] = {
-      {"ISS-type 51.6°, 400 km", 400, 51.6, 0.001, -4.9850, 3.7283, "-4.98", "3.73"},
-      {"Tanegashima LEO 30.4°, 300 km", 300, 30.4, 0.001, -7.2917, 11.4959, "-7.29", "11.50"},
-      {"sun-synchronous 98.19°, 700 km", 700, 98.19, 0.001, 0.9825, -3.0984, "0.98", "-3.10"},
+      {"ISS-type 51.6°, 400 km", 400, 51.6, 0.001, -4.9850, 3.7283, "-4.99", "3.72"},
+      {"Tanegashima LEO 30.4°, 300 km", 300, 30.4, 0.001, -7.2917, 11.4959, "-7.32", "11.54"},
+      {"sun-synchronous 98.19°, 700 km", 700, 98.19, 0.001, 0.9825, -3.0984, "0.98", "-3.09"},
       {"Molniya 63.43°", 1059.36, 63.43, 0.72, -0.1304, 0.0001, "-0.13", "0.00"},
       {"GTO 28.5°, 250 km × 35786 km", 250, 28.5, 0.7283, -0.3629, 0.5909, "-0.36", "0.59"},
-      {"retrograde 120°, 500 km", 500, 120, 0.001, 3.8122, 0.9531, "3.81", "0.95"},
+      {"retrograde 120°, 500 km", 500, 120, 0.001, 3.8122, 0.9531, "3.81", "0.94"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
