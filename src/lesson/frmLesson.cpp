@@ -91,6 +91,11 @@ frmLesson::frmLesson(LessonHost& app, std::string lessonsFolder, std::string res
   lstTries->setObjectName("lstTries");
   lstTries->setMaximumHeight(96);
   lstTries->setFocusPolicy(Qt::NoFocus);
+  // A long try wraps within the window rather than scrolling sideways.
+  lstTries->setWordWrap(true);
+  lstTries->setTextElideMode(Qt::ElideNone);
+  lstTries->setResizeMode(QListView::Adjust);
+  lstTries->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(lstTries);
   auto* actions = new QHBoxLayout;
   cmdGiveUp = designButton(this, "cmdGiveUp", {}, "答えを見る(&A)", "探すのをやめて答えと解説を見る", font());
