@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -107,7 +108,15 @@ frmLesson::frmLesson(LessonHost& app, std::string lessonsFolder, std::string res
   layout->addLayout(actions);
   lblResult = wrapped(this, "lblResult");
   lblResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  layout->addWidget(lblResult, 1);
+  // A long explanation in a window shrunk to a small screen scrolls below
+  // its verdict instead of running under 次へ.
+  scrResult = new QScrollArea(this);
+  scrResult->setObjectName("scrResult");
+  scrResult->setWidgetResizable(true);
+  scrResult->setFrameShape(QFrame::NoFrame);
+  scrResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrResult->setWidget(lblResult);
+  layout->addWidget(scrResult, 1);
   auto* saveRow = new QHBoxLayout;
   cmdSave = designButton(this, "cmdSave", {}, "もう一度保存(&V)", "同じフォルダにもう一度保存する", font());
   cmdSaveAs = designButton(this, "cmdSaveAs", {}, "ほかの場所に保存(&F)…", "保存する場所を選ぶ", font());
@@ -329,6 +338,8 @@ void frmLesson::tmrLesson_Timer() {
   if (app_.flightOpen()) return;
   tmrLesson->stop();
   applyLaunch();
+  // The launch is in: there is nothing left to start over.
+  cmdRestart->setVisible(false);
   lblStatus->setText(qs("打上げ条件をパラメータ画面に入れました。" + nextAction()));
 }
 
@@ -468,6 +479,7 @@ void frmLesson::cmdGiveUp_Click() {
 
 void frmLesson::showDone(const std::string& text) {
   lblResult->setText(qs(text));
+  scrResult->verticalScrollBar()->setValue(0);
   lblStatus->clear();
   cmdPredict->setVisible(false);
   cmdGiveUp->setVisible(false);

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
@@ -113,6 +114,8 @@ class frmLesson : public QWidget {
   QPushButton* cmdGiveUp;
   QPushButton* cmdRestart;
   QLabel* lblResult;
+  /// Holds lblResult: a verdict with a long explanation scrolls.
+  QScrollArea* scrResult;
   QPushButton* cmdSave;
   QPushButton* cmdSaveAs;
   QPushButton* cmdNext;

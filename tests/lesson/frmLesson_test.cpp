@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLayout>
+#include <QScrollBar>
 #include <QTest>
 #include <fstream>
 #include <iterator>
@@ -457,6 +459,34 @@ TEST_F(Lessons, TheVerdictIsNeverUnderTheTraceWindow) {
     w().close();
     settle();
   }
+}
+
+TEST_F(Lessons, LongTextsWrapInTheWindowAtItsSmallest) {
+  // At 1024×768 with a taskbar the lesson window opens at its smallest. The
+  // seventh lesson's tries fit its width and its long explanation scrolls
+  // below the verdict rather than running under 次へ.
+  app.freeArea = QRect(0, 0, 1024, 738);
+  instruments->actFlattening->setChecked(true);
+  start("7_sun_synchronous.txt");
+  ASSERT_LT(w().width(), 480) << "the smallest window";
+  for (const char* azimuth : {"100", "98.2"}) {
+    closeFlight();
+    p().txtAzimuth->setText(azimuth);
+    launch();
+  }
+  ASSERT_EQ(w().lstTries->count(), 2);
+  ASSERT_TRUE(w().cmdNext->isVisibleTo(&w()));
+  w().layout()->activate();
+  QApplication::processEvents();
+  EXPECT_EQ(w().lstTries->horizontalScrollBar()->maximum(), 0);
+  for (int i = 0; i < w().lstTries->count(); ++i) {
+    EXPECT_LE(w().lstTries->visualItemRect(w().lstTries->item(i)).right(), w().lstTries->viewport()->width()) << i;
+  }
+  const QLabel* result = w().lblResult;
+  EXPECT_LE(result->width(), w().scrResult->viewport()->width());
+  EXPECT_GE(result->height(), result->heightForWidth(result->width())) << "the whole explanation can be scrolled to";
+  EXPECT_EQ(w().scrResult->verticalScrollBar()->value(), 0) << "the verdict first";
+  EXPECT_LE(w().scrResult->geometry().bottom(), w().cmdNext->geometry().top());
 }
 
 }  // namespace
