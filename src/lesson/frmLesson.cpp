@@ -116,6 +116,10 @@ frmLesson::frmLesson(LessonHost& app, std::string lessonsFolder, std::string res
   scrResult->setFrameShape(QFrame::NoFrame);
   scrResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scrResult->setWidget(lblResult);
+  // The verdict and the start of the explanation in sight; the lessons list
+  // gives way to them.
+  scrResult->setMinimumHeight(7 * lblResult->fontMetrics().lineSpacing());
+  lstLessons->setMinimumHeight(2 * lstLessons->fontMetrics().lineSpacing() + 2 * lstLessons->frameWidth());
   layout->addWidget(scrResult, 1);
   auto* saveRow = new QHBoxLayout;
   cmdSave = designButton(this, "cmdSave", {}, "もう一度保存(&V)", "同じフォルダにもう一度保存する", font());
@@ -309,7 +313,31 @@ void frmLesson::showStep() {
   }
   lblStatus->setText(qs(status));
   layout()->activate();
-  if (predict) focusPrediction();
+  if (predict) {
+    focusPrediction();
+  } else if (s.stage == 1 && !app_.flightOpen()) {
+    focusFreeValue();
+  }
+}
+
+void frmLesson::focusFreeValue() {
+  // A first-stage search starts in the first-stage window, in the box of
+  // the first value the question leaves free (the speed without a free line).
+  frmParameter& p = app_.parameterWindow();
+  const LessonStep& s = run_->step();
+  int k = 3;
+  for (int v = 0; s.free && v < kLaunchValues; ++v) {
+    if ((*s.free)[static_cast<size_t>(v)]) {
+      k = v;
+      break;
+    }
+  }
+  QLineEdit* const boxes[kLaunchValues] = {p.txtLatitude[0], p.txtLongitude[0], p.txtAltitude,
+                                           p.txtVelocity,    p.txtAzimuth,      p.txtElevation};
+  p.raise();
+  p.activateWindow();
+  boxes[k]->setFocus();
+  boxes[k]->selectAll();
 }
 
 void frmLesson::focusPrediction() {

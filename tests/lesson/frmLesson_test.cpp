@@ -87,6 +87,7 @@ class Lessons : public test::AppFixture {
 TEST_F(Lessons, AFindStepIsASearchWithEveryOKATry) {
   start("1_circular_speed.txt");
   EXPECT_EQ(p().txtVelocity->text(), "7");
+  EXPECT_EQ(p().focusWidget(), p().txtVelocity) << "the keyboard in the box of the value to find";
   // Try 1: the speed as put in (the orbit meets the Earth).
   launch();
   EXPECT_EQ(result(), "") << "no verdict, no explanation after a miss";
@@ -469,6 +470,7 @@ TEST_F(Lessons, LongTextsWrapInTheWindowAtItsSmallest) {
   instruments->actFlattening->setChecked(true);
   start("7_sun_synchronous.txt");
   ASSERT_LT(w().width(), 480) << "the smallest window";
+  EXPECT_EQ(p().focusWidget(), p().txtAzimuth) << "the value the question leaves free";
   for (const char* azimuth : {"100", "98.2"}) {
     closeFlight();
     p().txtAzimuth->setText(azimuth);
