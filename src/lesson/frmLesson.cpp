@@ -369,6 +369,13 @@ void frmLesson::tmrLesson_Timer() {
   // The launch is in: there is nothing left to start over.
   cmdRestart->setVisible(false);
   lblStatus->setText(qs("打上げ条件をパラメータ画面に入れました。" + nextAction()));
+  // The keyboard, which the closed flight handed to the first-stage OK, goes
+  // where the student types next.
+  if (run_->phase() == LessonRun::Phase::Predicting) {
+    focusPrediction();
+  } else if (!run_->step().predict() && run_->step().stage == 1) {
+    focusFreeValue();
+  }
 }
 
 bool frmLesson::firstStageOK() {

@@ -197,6 +197,17 @@ TEST_F(Lessons, AStepStartedDuringAFlightWaitsForItToClose) {
   w().tmrLesson_Timer();
   EXPECT_EQ(p().txtVelocity->text(), "7.546");
   EXPECT_FALSE(w().tmrLesson->isActive());
+  EXPECT_FALSE(w().cmdRestart->isVisibleTo(&w())) << "nothing left to start over";
+  // A search waiting the same way: the keyboard to the value to find once
+  // the launch is in.
+  launch();
+  closeFlight();
+  launch();
+  start("1_circular_speed.txt");
+  closeFlight();
+  w().tmrLesson_Timer();
+  EXPECT_EQ(p().txtVelocity->text(), "7");
+  EXPECT_EQ(p().focusWidget(), p().txtVelocity);
 }
 
 TEST_F(Lessons, AStepsOwnLaunchClearsTheNameOfAnEarlierStepsPreset) {
