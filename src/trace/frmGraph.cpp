@@ -111,8 +111,11 @@ void axisTitle(QPainter& p, const QString& text, const QRect& box, bool left, in
   const int deviceWidth = qRound(p.device()->width() / p.device()->devicePixelRatioF());
   p.translate(left ? fromEdge : deviceWidth - fromEdge, box.center().y());
   p.rotate(left ? -90 : 90);
-  p.drawText(QRect(-length / 2, -lines * rowH / 2 - 2, length, lines * rowH), Qt::AlignCenter | Qt::TextWordWrap,
-             text);
+  // A piece that cannot break (「(km²/」 beside a short panel) runs on past
+  // the panel's ends, into the margin between panels, rather than lose its
+  // ends.
+  p.drawText(QRect(-length / 2, -lines * rowH / 2 - 2, length, lines * rowH),
+             Qt::AlignCenter | Qt::TextWordWrap | Qt::TextDontClip, text);
   p.restore();
 }
 

@@ -264,6 +264,7 @@ frmTrace::frmTrace(TraceHost& app, QWidget* parent) : QDialog(parent), app_(app)
     // clear of the next option's circle.
     o->setFont(designFont(kPGothic, 9, false));
     fitCaption(o);
+    centreCaptionLetters(o);
     o->setToolTip(u8("複数段点火位置"));
     o->setAutoExclusive(false);
     optStage2[static_cast<size_t>(i)] = o;

@@ -53,7 +53,10 @@ const Window kSecondStage{"second stage", 241, 345, 1, false};
 
 TEST(PlaceWindow, NoWindowEverCoversAControlOfTheTraceWindowNorTheFirstStageOK) {
   // Screens less a 30 px taskbar at the bottom.
-  const ScreenRect screens[] = {{0, 0, 1024, 738}, {0, 0, 1280, 690}, {0, 0, 1366, 738}, {0, 0, 1920, 1050}};
+  // The last, 1920 × 1080 with ui_scale 1.5, capped at 1050 / 746 ≈ 1.4075 so
+  // that the trace window fits: 1364 × 746 logical pixels.
+  const ScreenRect screens[] = {{0, 0, 1024, 738}, {0, 0, 1280, 690}, {0, 0, 1366, 738}, {0, 0, 1920, 1050},
+                                {0, 0, 1364, 746}};
   for (const ScreenRect free : screens) {
     const std::string at = std::to_string(free.w) + " × " + std::to_string(free.h + 30) + ": ";
     // The trace window: its design size, or as high as the screen allows
@@ -115,7 +118,10 @@ TEST(PlaceWindow, NoWindowEverCoversAControlOfTheTraceWindowNorTheFirstStageOK) 
 // two rows of buttons, about 330 px) opens during a flight beside what it
 // explains: never over the trace window's map or views, nor its controls.
 TEST(PlaceWindow, TheSatellitesListLeavesTheMapAndTheViewsInSight) {
-  const ScreenRect screens[] = {{0, 0, 1024, 738}, {0, 0, 1280, 690}, {0, 0, 1366, 738}, {0, 0, 1920, 1050}};
+  // The last, 1920 × 1080 with ui_scale 1.5, capped at 1050 / 746 ≈ 1.4075 so
+  // that the trace window fits: 1364 × 746 logical pixels.
+  const ScreenRect screens[] = {{0, 0, 1024, 738}, {0, 0, 1280, 690}, {0, 0, 1366, 738}, {0, 0, 1920, 1050},
+                                {0, 0, 1364, 746}};
   for (const ScreenRect free : screens) {
     const std::string at = std::to_string(free.w) + " × " + std::to_string(free.h + 30) + ": ";
     const int traceH = std::min(kTraceDesignHeight + kFrameH, free.h);

@@ -1,11 +1,14 @@
 // The windows as a class meets them: small screens, the keyboard only,
 // either Japanese font, two copies in one folder.
 #include <QApplication>
+#include <QImage>
 #include <QMenuBar>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -352,6 +355,91 @@ TEST_F(Classroom, LabelsKeepTheirEndsInAWideFont) {
   fits.setFont(noto);
   fitCaption(&fits);
   EXPECT_EQ(fits.font().pointSizeF(), 9);
+}
+
+/// Rows (top, bottom, inclusive, in device pixels) and the rightmost column
+/// of the ink in `image`: blue (an option's caption) or, with `dark`, any
+/// dark pixel (a black label's); top -1 where there is none.
+struct Ink {
+  int top = -1;
+  int bottom = -1;
+  int right = -1;
+};
+Ink inkOf(const QImage& image, bool dark) {
+  Ink ink;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      const bool inked = dark ? std::max({c.red(), c.green(), c.blue()}) < 128
+                              : c.blue() - std::max(c.red(), c.green()) >= 60;
+      if (!inked) continue;
+      if (ink.top < 0) ink.top = y;
+      ink.bottom = y;
+      ink.right = std::max(ink.right, x);
+    }
+  }
+  return ink;
+}
+
+/// A caption's ink as its control draws it at `scale`, and the same text's
+/// ink drawn alone with room all round.
+std::pair<Ink, Ink> shownAndWhole(QWidget& control, const QString& text, double scale, bool dark) {
+  QImage shown(control.size() * scale, QImage::Format_RGB32);
+  shown.setDevicePixelRatio(scale);
+  shown.fill(Qt::white);
+  control.render(&shown);
+  QImage free(QSize(control.width() + 40, 60) * scale, QImage::Format_RGB32);
+  free.setDevicePixelRatio(scale);
+  free.fill(Qt::white);
+  {
+    QPainter p(&free);
+    p.setFont(control.font());
+    p.setPen(dark ? QColor(Qt::black) : QColor(0, 0, 255));
+    p.drawText(QPointF(20, 40), text);
+  }
+  return {inkOf(shown, dark), inkOf(free, dark)};
+}
+
+TEST_F(Classroom, CaptionsInTwelvePixelRowsShowWholeAtTheirSizeInEitherFontAtEitherScale) {
+  launch();
+  for (const char* family : {"IPAPGothic", "Noto Sans CJK JP"}) {
+    for (const double scale : {1.0, 1.5}) {
+      const std::string at = std::string(family) + " ×" + std::to_string(scale) + " ";
+      // The fire-point options, at the 9 points of the window's labels.
+      for (size_t i = 0; i < t().optStage2.size(); ++i) {
+        QRadioButton* o = t().optStage2[i];
+        QFont font(family);
+        font.setPointSizeF(9);
+        o->setFont(font);
+        fitCaption(o);
+        const std::string what = at + o->text().toStdString();
+        EXPECT_EQ(o->font().pointSizeF(), 9) << what;
+        const auto [in, whole] = shownAndWhole(*o, o->text(), scale, false);
+        ASSERT_GE(in.top, 0) << what;
+        EXPECT_EQ(in.bottom - in.top, whole.bottom - whole.top) << what << ": rows " << in.top << "–" << in.bottom;
+        // Its end keeps clear of the next option's circle.
+        if (i + 1 < t().optStage2.size()) {
+          QRadioButton* next = t().optStage2[i + 1];
+          QStyleOptionButton opt;
+          opt.initFrom(next);
+          const int circle =
+              next->x() + next->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, next).left();
+          EXPECT_LT(o->x() + in.right / scale + 2, circle) << what;
+        }
+      }
+      // The two values' labels above them.
+      for (const char* name : {"lblFPA", "lblAZM"}) {
+        auto* l = t().findChild<QLabel*>(name);
+        QFont font(family);
+        font.setPointSizeF(8.25);
+        font.setBold(true);
+        l->setFont(font);
+        const auto [in, whole] = shownAndWhole(*l, l->text(), scale, true);
+        ASSERT_GE(in.top, 0) << at << name;
+        EXPECT_EQ(in.bottom - in.top, whole.bottom - whole.top) << at << name << ": rows " << in.top << "–" << in.bottom;
+      }
+    }
+  }
 }
 
 TEST_F(Classroom, SmallerPoints) {

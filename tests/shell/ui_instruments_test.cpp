@@ -242,6 +242,35 @@ TEST_F(WithInstruments, GraphReadsOnAProjectorAndFillsItsWindow) {
   EXPECT_GT(inked(big, QRect(900, 100, 200, 700)), 2000) << "the curves reach across";
 }
 
+// At its least size in the widest face, a short panel's axis title that
+// cannot break, 「(ppm)」, is drawn whole past the panel's ends.
+TEST_F(WithInstruments, AnAxisTitleLongerThanItsPanelKeepsItsEnds) {
+  launch();
+  countdown();
+  ticks(20);
+  in().showGraph();
+  frmGraph* g = in().graphWindow();
+  ASSERT_NE(g, nullptr);
+  QFont noto("Noto Sans CJK JP");
+  noto.setPointSizeF(g->font().pointSizeF());
+  g->setFont(noto);
+  g->resize(g->minimumSize());
+  const QImage picture = g->grab().toImage();
+  const QRect box = g->panelPlaces().back().box;  // the integrator's drift, its scale -1 to 1
+  const int length = QFontMetrics(noto).horizontalAdvance("(ppm)");
+  ASSERT_GT(length, box.height()) << "the case this test is for";
+  // The title's column, left of the scale's short numbers.
+  int first = -1;
+  int last = -1;
+  for (int y = std::max(0, box.top() - length); y <= std::min(picture.height() - 1, box.bottom() + length); ++y) {
+    if (inked(picture, QRect(0, y, 36, 1)) == 0) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  EXPECT_GE(last - first + 1, length - 2) << "rows " << first << "–" << last << " beside the panel " << box.top()
+                                          << "–" << box.bottom();
+}
+
 // The lunar-distance preset for one revolution at ×200 (the manual's second
 // picture): altitudes in 万 km, time in days.
 TEST_F(WithInstruments, GraphOfALunarDistanceFlight) {

@@ -1,8 +1,15 @@
 #include "platform/qt/DesignControls.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QToolTip>
+#include <QtMath>
 #include <algorithm>
 
 #include "platform/NumberText.h"
@@ -122,6 +129,46 @@ void fitCaption(QRadioButton* option) {
                    style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, option) - kClear;
   const QFont font = fittedFont(option->font(), option->text(), room);
   if (font != option->font()) option->setFont(font);
+}
+
+namespace {
+/// The application's style, but a vertically centred caption is placed by
+/// its letters' ink rather than by its line's ascent and descent.
+class CentredLetters : public QProxyStyle {
+ public:
+  // The application's own style, whichever the desktop or the user chose.
+  CentredLetters() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                    const QString& text, QPalette::ColorRole role) const override {
+    if ((flags & Qt::AlignVertical_Mask) != Qt::AlignVCenter || text.isEmpty() || text.contains('\n')) {
+      QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+      return;
+    }
+    // The letters' outlines, unhinted: the font's own boxes round outwards
+    // and would place them up to a pixel off.
+    QPainterPath outline;
+    outline.addText(QPointF(), painter->font(), text);
+    const QRectF ink = outline.boundingRect();  // y from the baseline, up negative
+    const QFontMetricsF metrics(painter->font(), painter->device());
+    const qreal baseline = rect.top() + (rect.height() - ink.height()) / 2 - ink.top();
+    // Drawn from the top of its line, moved so that its baseline falls there.
+    painter->save();
+    painter->translate(0, baseline - metrics.ascent() - rect.top());
+    QProxyStyle::drawItemText(painter, QRect(rect.left(), rect.top(), rect.width(), qCeil(metrics.height())),
+                              (flags & ~Qt::AlignVertical_Mask) | Qt::AlignTop, palette, enabled, text, role);
+    painter->restore();
+  }
+};
+}  // namespace
+
+void centreCaptionLetters(QWidget* control) {
+  // One style for every such control, living as long as the application.
+  static QPointer<CentredLetters> style;
+  if (style.isNull()) {
+    style = new CentredLetters;
+    style->setParent(qApp);
+  }
+  control->setStyle(style);
 }
 
 void showNumbersHalfWidth(QLineEdit* box) {

@@ -52,6 +52,11 @@ void fitCaption(QLabel* label);
 /// The same for an option button's caption beside its circle, ending a few
 /// pixels before the next option's circle.
 void fitCaption(QRadioButton* option);
+/// Draws a caption (an option's, a check box's, a label's) with its letters,
+/// not its line, centred in the control's height: a face with tall line
+/// spacing (Noto CJK) would lose the bottoms of its letters in a row only
+/// as high as they are.
+void centreCaptionLetters(QWidget* control);
 
 /// Full-width digits, signs and points typed into the box (what a Japanese
 /// input method writes) turn into their ASCII forms as they are typed, so
