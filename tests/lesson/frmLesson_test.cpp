@@ -478,7 +478,7 @@ TEST_F(Lessons, LongTextsWrapInTheWindowAtItsSmallest) {
   // seventh lesson's tries fit its width and its long explanation scrolls
   // below the verdict rather than running under 次へ.
   app.freeArea = QRect(0, 0, 1024, 738);
-  instruments->actFlattening->setChecked(true);
+  app.flight().state().flattening = true;  // as 飛行 → 地球の扁平（J2）を入れる, leaving the settings alone
   start("7_sun_synchronous.txt");
   ASSERT_LT(w().width(), 480) << "the smallest window";
   EXPECT_EQ(p().focusWidget(), p().txtAzimuth) << "the value the question leaves free";
