@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -91,6 +92,11 @@ frmLesson::frmLesson(LessonHost& app, std::string lessonsFolder, std::string res
   lstTries->setObjectName("lstTries");
   lstTries->setMaximumHeight(96);
   lstTries->setFocusPolicy(Qt::NoFocus);
+  // A long try wraps within the window rather than scrolling sideways.
+  lstTries->setWordWrap(true);
+  lstTries->setTextElideMode(Qt::ElideNone);
+  lstTries->setResizeMode(QListView::Adjust);
+  lstTries->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(lstTries);
   auto* actions = new QHBoxLayout;
   cmdGiveUp = designButton(this, "cmdGiveUp", {}, "答えを見る(&A)", "探すのをやめて答えと解説を見る", font());
@@ -102,7 +108,19 @@ frmLesson::frmLesson(LessonHost& app, std::string lessonsFolder, std::string res
   layout->addLayout(actions);
   lblResult = wrapped(this, "lblResult");
   lblResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  layout->addWidget(lblResult, 1);
+  // A long explanation in a window shrunk to a small screen scrolls below
+  // its verdict instead of running under 次へ.
+  scrResult = new QScrollArea(this);
+  scrResult->setObjectName("scrResult");
+  scrResult->setWidgetResizable(true);
+  scrResult->setFrameShape(QFrame::NoFrame);
+  scrResult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrResult->setWidget(lblResult);
+  // The verdict and the start of the explanation in sight; the lessons list
+  // gives way to them.
+  scrResult->setMinimumHeight(7 * lblResult->fontMetrics().lineSpacing());
+  lstLessons->setMinimumHeight(2 * lstLessons->fontMetrics().lineSpacing() + 2 * lstLessons->frameWidth());
+  layout->addWidget(scrResult, 1);
   auto* saveRow = new QHBoxLayout;
   cmdSave = designButton(this, "cmdSave", {}, "もう一度保存(&V)", "同じフォルダにもう一度保存する", font());
   cmdSaveAs = designButton(this, "cmdSaveAs", {}, "ほかの場所に保存(&F)…", "保存する場所を選ぶ", font());
@@ -295,7 +313,31 @@ void frmLesson::showStep() {
   }
   lblStatus->setText(qs(status));
   layout()->activate();
-  if (predict) focusPrediction();
+  if (predict) {
+    focusPrediction();
+  } else if (s.stage == 1 && !app_.flightOpen()) {
+    focusFreeValue();
+  }
+}
+
+void frmLesson::focusFreeValue() {
+  // A first-stage search starts in the first-stage window, in the box of
+  // the first value the question leaves free (the speed without a free line).
+  frmParameter& p = app_.parameterWindow();
+  const LessonStep& s = run_->step();
+  int k = 3;
+  for (int v = 0; s.free && v < kLaunchValues; ++v) {
+    if ((*s.free)[static_cast<size_t>(v)]) {
+      k = v;
+      break;
+    }
+  }
+  QLineEdit* const boxes[kLaunchValues] = {p.txtLatitude[0], p.txtLongitude[0], p.txtAltitude,
+                                           p.txtVelocity,    p.txtAzimuth,      p.txtElevation};
+  p.raise();
+  p.activateWindow();
+  boxes[k]->setFocus();
+  boxes[k]->selectAll();
 }
 
 void frmLesson::focusPrediction() {
@@ -324,7 +366,16 @@ void frmLesson::tmrLesson_Timer() {
   if (app_.flightOpen()) return;
   tmrLesson->stop();
   applyLaunch();
+  // The launch is in: there is nothing left to start over.
+  cmdRestart->setVisible(false);
   lblStatus->setText(qs("打上げ条件をパラメータ画面に入れました。" + nextAction()));
+  // The keyboard, which the closed flight handed to the first-stage OK, goes
+  // where the student types next.
+  if (run_->phase() == LessonRun::Phase::Predicting) {
+    focusPrediction();
+  } else if (!run_->step().predict() && run_->step().stage == 1) {
+    focusFreeValue();
+  }
 }
 
 bool frmLesson::firstStageOK() {
@@ -463,6 +514,7 @@ void frmLesson::cmdGiveUp_Click() {
 
 void frmLesson::showDone(const std::string& text) {
   lblResult->setText(qs(text));
+  scrResult->verticalScrollBar()->setValue(0);
   lblStatus->clear();
   cmdPredict->setVisible(false);
   cmdGiveUp->setVisible(false);

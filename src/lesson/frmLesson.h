@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
@@ -113,6 +114,8 @@ class frmLesson : public QWidget {
   QPushButton* cmdGiveUp;
   QPushButton* cmdRestart;
   QLabel* lblResult;
+  /// Holds lblResult: a verdict with a long explanation scrolls.
+  QScrollArea* scrResult;
   QPushButton* cmdSave;
   QPushButton* cmdSaveAs;
   QPushButton* cmdNext;
@@ -140,6 +143,8 @@ class frmLesson : public QWidget {
   /// What the student does next in this step, in a sentence.
   std::string nextAction() const;
   void focusPrediction();
+  /// A first-stage search: the keyboard to the box of the value to change.
+  void focusFreeValue();
   void finish();
   /// Writes the scored rows so far (a new file at the first, the same file after).
   void store();

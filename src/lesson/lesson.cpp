@@ -273,10 +273,13 @@ OrbitOutcome outcomeOf(const SimState& s, int stage, bool collided) {
   const SecularRates rates = secularRates(s.gm, s.earth_radius, s.semi_major, s.eccentricity, s.inclination);
   o.nodeRate = rates.node * 86400;
   o.perigeeRate = rates.perigee * 86400;
+  o.flattening = s.flattening;
   return o;
 }
 
 bool knownQuantity(const std::string& q) { return quantityInfo(q) != nullptr; }
+
+bool flatteningQuantity(const std::string& q) { return q == "node_rate" || q == "perigee_rate"; }
 
 std::string quantityUnit(const std::string& q) {
   const QuantityInfo* i = quantityInfo(q);

@@ -30,6 +30,9 @@ struct OrbitOutcome {
   /// feels it.
   double nodeRate = 0;
   double perigeeRate = 0;
+  /// The stage was flown with the flattening on: its plane and ellipse turn
+  /// at those rates (off, they stand still).
+  bool flattening = false;
 };
 
 /// The outcome in the state after a stage's elements were determined;
@@ -44,6 +47,9 @@ OrbitOutcome outcomeOf(const SimState& s, int stage, bool collided);
 /// Earth has nothing but its outcome, speed and inclination.
 std::optional<double> quantityOf(const std::string& quantity, const OrbitOutcome& o);
 bool knownQuantity(const std::string& quantity);
+/// A turn the flattening gives (node_rate, perigee_rate): a flight without
+/// it does not turn, so only a flight with it answers.
+bool flatteningQuantity(const std::string& quantity);
 /// The unit a quantity is shown in when the step names none ("分", "km", "").
 std::string quantityUnit(const std::string& quantity);
 /// The quantity's name in the student's words ("周期", "離心率").

@@ -107,6 +107,17 @@ std::string LessonRun::refusal() const {
              kRestart;
     }
   }
+  const bool turns = flatteningQuantity(s.quantity) || (s.also && flatteningQuantity(s.also->quantity));
+  if (turns && !stages_.empty() && !stages_.back().flattening) {
+    // Without the flattening the plane and the ellipse stand still: the
+    // flight has no turn to answer with.
+    std::string text =
+        "このステップは地球の扁平（J2）を入れた飛行で確かめます（いまの飛行は扁平なしなので、軌道面も近地点も回りません）。"
+        "この飛行は数えません。飛行メニューの「地球の扁平（J2）を入れる」をチェックしてから、";
+    text += s.stage == 1 && !s.predict() ? "もう一度パラメータ画面の OK を押しましょう" + std::string(kCloseFirst) + "。"
+                                         : std::string("「打上げからやり直す」で飛ばし直しましょう。");
+    return text;
+  }
   if (std::string earlier = earlierStagesRefusal(); !earlier.empty()) return earlier;
   if (s.stage >= 2 && s.burn != 0 && lastBurn_ != s.burn) {
     std::string text = "このステップは" + burnPointLabel(s.burn) + "で点火した第" + std::to_string(s.stage) + "段で確かめます";

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLayout>
+#include <QScrollBar>
 #include <QTest>
 #include <fstream>
 #include <iterator>
@@ -85,6 +87,7 @@ class Lessons : public test::AppFixture {
 TEST_F(Lessons, AFindStepIsASearchWithEveryOKATry) {
   start("1_circular_speed.txt");
   EXPECT_EQ(p().txtVelocity->text(), "7");
+  EXPECT_EQ(p().focusWidget(), p().txtVelocity) << "the keyboard in the box of the value to find";
   // Try 1: the speed as put in (the orbit meets the Earth).
   launch();
   EXPECT_EQ(result(), "") << "no verdict, no explanation after a miss";
@@ -194,6 +197,17 @@ TEST_F(Lessons, AStepStartedDuringAFlightWaitsForItToClose) {
   w().tmrLesson_Timer();
   EXPECT_EQ(p().txtVelocity->text(), "7.546");
   EXPECT_FALSE(w().tmrLesson->isActive());
+  EXPECT_FALSE(w().cmdRestart->isVisibleTo(&w())) << "nothing left to start over";
+  // A search waiting the same way: the keyboard to the value to find once
+  // the launch is in.
+  launch();
+  closeFlight();
+  launch();
+  start("1_circular_speed.txt");
+  closeFlight();
+  w().tmrLesson_Timer();
+  EXPECT_EQ(p().txtVelocity->text(), "7");
+  EXPECT_EQ(p().focusWidget(), p().txtVelocity);
 }
 
 TEST_F(Lessons, AStepsOwnLaunchClearsTheNameOfAnEarlierStepsPreset) {
@@ -457,6 +471,35 @@ TEST_F(Lessons, TheVerdictIsNeverUnderTheTraceWindow) {
     w().close();
     settle();
   }
+}
+
+TEST_F(Lessons, LongTextsWrapInTheWindowAtItsSmallest) {
+  // At 1024×768 with a taskbar the lesson window opens at its smallest. The
+  // seventh lesson's tries fit its width and its long explanation scrolls
+  // below the verdict rather than running under 次へ.
+  app.freeArea = QRect(0, 0, 1024, 738);
+  app.flight().state().flattening = true;  // as 飛行 → 地球の扁平（J2）を入れる, leaving the settings alone
+  start("7_sun_synchronous.txt");
+  ASSERT_LT(w().width(), 480) << "the smallest window";
+  EXPECT_EQ(p().focusWidget(), p().txtAzimuth) << "the value the question leaves free";
+  for (const char* azimuth : {"100", "98.2"}) {
+    closeFlight();
+    p().txtAzimuth->setText(azimuth);
+    launch();
+  }
+  ASSERT_EQ(w().lstTries->count(), 2);
+  ASSERT_TRUE(w().cmdNext->isVisibleTo(&w()));
+  w().layout()->activate();
+  QApplication::processEvents();
+  EXPECT_EQ(w().lstTries->horizontalScrollBar()->maximum(), 0);
+  for (int i = 0; i < w().lstTries->count(); ++i) {
+    EXPECT_LE(w().lstTries->visualItemRect(w().lstTries->item(i)).right(), w().lstTries->viewport()->width()) << i;
+  }
+  const QLabel* result = w().lblResult;
+  EXPECT_LE(result->width(), w().scrResult->viewport()->width());
+  EXPECT_GE(result->height(), result->heightForWidth(result->width())) << "the whole explanation can be scrolled to";
+  EXPECT_EQ(w().scrResult->verticalScrollBar()->value(), 0) << "the verdict first";
+  EXPECT_LE(w().scrResult->geometry().bottom(), w().cmdNext->geometry().top());
 }
 
 }  // namespace

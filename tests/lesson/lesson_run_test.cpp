@@ -53,7 +53,11 @@ struct Student : test::FlightRig {
       if (st.predict()) {
         const ParameterEntries e = put();
         ASSERT_TRUE(run->predict(st.answer));
+        // A turn of the flattening is flown with it on.
+        const bool was = s.flattening;
+        s.flattening = was || flatteningQuantity(st.quantity);
         fly(e);
+        s.flattening = was;
       } else {
         put();
         run->giveUp("");
@@ -97,6 +101,9 @@ struct Case {
   /// typed ("apogee:42164" through the target-apogee speed, "circle" through
   /// the circular speed).
   std::vector<std::pair<char, const char*>> burns = {};
+  const char* azimuth = nullptr;
+  /// The flight feels the Earth's flattening (飛行 → 地球の扁平（J2）を入れる).
+  bool j2 = false;
 };
 
 // Reference values worked out by hand with μ = 398600.5 km³/s², R = 6378 km:
@@ -114,6 +121,18 @@ struct Case {
 //   the eastward ground speed 7.2921e-5 × 6378 × cos 5.2333° = 0.46316 km/s
 //   on top of 7.8: 8.2632 km/s.
 // - The transfer apogee 42164 km: circular speed there √(μ/r) = 3.07465 km/s.
+// - The flattening's node rate dΩ/dt = −(3/2) n J2 (R/p)² cos i and perigee
+//   rate dω/dt = (3/4) n J2 (R/p)² (5 cos² i − 1), J2 = 1.08262668e-3, with
+//   a from vis-viva, p = (r v)²/μ and cos i = cos α cos φ (α the azimuth from
+//   east, φ the latitude), in °/day:
+//   700 km at 7.504 km/s from the equator: a = 7077.32, e = 0.0001,
+//   −6.92314 cos i; the band 0.9856 ± 0.02 is i = 98.0174…98.3519°,
+//   i.e. azimuth 98.02…98.35 or (southward) 261.65…261.98;
+//   98.01 gives 0.96471, 98.36 gives 1.00657, 90 gives 0.
+//   ISS-type preset (45°58′ N, 26.7°, 400 km, 7.67 km/s): i = 51.614°,
+//   a = 6780.41, e = 0.00036: −4.99474; the band ±0.5 is −5.4947…−4.4947.
+//   Molniya-type preset (62°56′ S, 10.27°, 600 km, 9.962 km/s): i = 63.401°,
+//   a = 26567.2, e = 0.73735: perigee rate +0.00038, band −0.0496…+0.0504.
 const Case kCases[] = {
     // 1. Circular speed at 400 km: only the speed may change.
     {"1_circular_speed.txt", 0, nullptr, nullptr, "7.662", nullptr, Verdict::Passed},
@@ -172,13 +191,38 @@ const Case kCases[] = {
     {"6_geostationary.txt", 1, nullptr, "35700", "3.078", nullptr, Verdict::Missed},
     {"6_geostationary.txt", 1, nullptr, "35800", "3.0742", nullptr, Verdict::Passed},
     {"6_geostationary.txt", 1, nullptr, "35785", "3.0747", "10", Verdict::NotScored},
+    // 7. The flattening: the azimuth alone may change, and only a flight with
+    // the flattening on has a turn to score.
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Missed, {}, nullptr, true},
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Missed, {}, "98.01", true},
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Passed, {}, "98.02", true},
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Passed, {}, "98.35", true},
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Missed, {}, "98.36", true},
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Passed, {}, "261.98", true},
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Missed, {}, "261.99", true},
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::NotScored, {}, "98.19", false},
+    {"7_sun_synchronous.txt", 0, nullptr, "600", nullptr, nullptr, Verdict::NotScored, {}, "98.19", true},
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, "7.6", nullptr, Verdict::NotScored, {}, "98.19", true},
+    {"7_sun_synchronous.txt", 1, "-4.5", nullptr, nullptr, nullptr, Verdict::Passed, {}, nullptr, true},
+    {"7_sun_synchronous.txt", 1, "-4.49", nullptr, nullptr, nullptr, Verdict::Failed, {}, nullptr, true},
+    {"7_sun_synchronous.txt", 1, "-5.49", nullptr, nullptr, nullptr, Verdict::Passed, {}, nullptr, true},
+    {"7_sun_synchronous.txt", 1, "-5.5", nullptr, nullptr, nullptr, Verdict::Failed, {}, nullptr, true},
+    {"7_sun_synchronous.txt", 1, "4.99", nullptr, nullptr, nullptr, Verdict::Failed, {}, nullptr, true},
+    {"7_sun_synchronous.txt", 1, "-4.99", nullptr, nullptr, nullptr, Verdict::NotScored, {}, nullptr, false},
+    {"7_sun_synchronous.txt", 1, "-4.99", nullptr, nullptr, nullptr, Verdict::NotScored, {}, "30", true},
+    {"7_sun_synchronous.txt", 2, "0.05", nullptr, nullptr, nullptr, Verdict::Passed, {}, nullptr, true},
+    {"7_sun_synchronous.txt", 2, "0.051", nullptr, nullptr, nullptr, Verdict::Failed, {}, nullptr, true},
+    {"7_sun_synchronous.txt", 2, "-0.049", nullptr, nullptr, nullptr, Verdict::Passed, {}, nullptr, true},
+    {"7_sun_synchronous.txt", 2, "-0.05", nullptr, nullptr, nullptr, Verdict::Failed, {}, nullptr, true},
+    {"7_sun_synchronous.txt", 2, "0", nullptr, nullptr, nullptr, Verdict::NotScored, {}, nullptr, false},
 };
 
 TEST(LessonRun, EveryShippedStepAtItsBoundaries) {
   for (const Case& c : kCases) {
     const std::string where = std::string(c.file) + " step " + std::to_string(c.step + 1) + " " +
                               (c.prediction != nullptr ? c.prediction : "") + " alt " + (c.alt ? c.alt : "-") +
-                              " speed " + (c.speed ? c.speed : "-");
+                              " speed " + (c.speed ? c.speed : "-") + " azimuth " + (c.azimuth ? c.azimuth : "-") +
+                              (c.j2 ? " J2" : "");
     Student st(c.file);
     ASSERT_NE(st.run, nullptr) << where;
     st.goTo(c.step);
@@ -186,6 +230,8 @@ TEST(LessonRun, EveryShippedStepAtItsBoundaries) {
     if (c.alt != nullptr) e.altitude = c.alt;
     if (c.speed != nullptr) e.velocity = c.speed;
     if (c.lat != nullptr) e.latitude = {c.lat, "0", "0"};
+    if (c.azimuth != nullptr) e.azimuth = c.azimuth;
+    st.s.flattening = c.j2;
     if (c.prediction != nullptr) {
       ASSERT_TRUE(st.run->predict(c.prediction)) << where;
     }
@@ -259,6 +305,23 @@ TEST(LessonRun, TheTargetApogeeSpeedIsAValueTheQuestionMayFix) {
   kepler.fly(k, true);
   EXPECT_EQ(kepler.news.kind, LessonNews::Kind::Status);
   EXPECT_NE(kepler.news.status.find("遠点距離創出速度"), std::string::npos) << kepler.news.status;
+}
+
+TEST(LessonRun, ATurnOfTheFlatteningWaitsForTheOption) {
+  // Without the flattening the plane stands still: the flight is not a try,
+  // the step says where the option is, and the same search goes on with it.
+  Student st("7_sun_synchronous.txt");
+  ParameterEntries e = st.put();
+  e.azimuth = "98.2";  // 0.9874 °/day with the flattening (table above)
+  st.fly(e);
+  EXPECT_EQ(verdictOf(st), Verdict::NotScored);
+  EXPECT_NE(st.news.status.find("「地球の扁平（J2）を入れる」"), std::string::npos) << st.news.status;
+  EXPECT_FALSE(st.news.offerRestart) << "a first-stage search goes on from the boxes";
+  EXPECT_TRUE(st.run->tries().empty());
+  st.s.flattening = true;
+  st.fly(e);
+  EXPECT_EQ(verdictOf(st), Verdict::Passed) << st.news.status;
+  EXPECT_EQ(st.news.tryLine, "1. 方位角 98.2 → 昇交点の回転 0.99 °/日 ○");
 }
 
 TEST(LessonRun, ATryNamesEachQuantityOnce) {

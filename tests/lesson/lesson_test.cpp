@@ -262,6 +262,15 @@ TEST(LessonCheck, RefusesWhatNoStudentCanReachAndQuestionsAboutTypedValues) {
       {"f_alt.txt", "title = t\n[step]\nquestion = q\nquantity = perigee_alt_km\ntolerance = 10\nanswer = 400\n"
                     "launch = lat 0, lon 0, alt 400, speed 7.669\n",
        "。× 予想する高度が、打上げ条件の高度そのものです"},
+      // The flattening turns a 700-km plane by at most 6.923°/day (−(3/2) n J2 (R/p)² cos i
+      // at i = 0 or 180°, n and p of the 7078-km circle): 8°/day is out of reach
+      // whatever the azimuth; the ISS-type plane turns west, −4.995°/day.
+      {"h_node8.txt", "title = t\n[step]\ntype = find\nquestion = q\nquantity = node_rate\ntarget = 8\ntolerance = 0.02\n"
+                      "free = azimuth\nlaunch = lat 0, lon 0, alt 700, speed 7.504, azimuth 90, elevation 0\n",
+       "× 方位角をどう変えても目標に届きません"},
+      {"i_iss_east.txt", "title = t\n[step]\nquestion = q\npreset = 宇宙ステーション型(傾斜角51.6°)\nquantity = node_rate\n"
+                         "tolerance = 0.5\nanswer = 4.99\n",
+       " × 答えがプログラムの結果から許容範囲以上に離れています"},
       {"G_UPPER.TXT", "title = t\n[step]\nquestion = q\nquantity = period_min\ntolerance = 2\nanswer = 92.6\n"
                       "launch = lat 0, lon 0, alt 400, speed 7.669\n",
        " ○"},
