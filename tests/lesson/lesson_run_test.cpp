@@ -122,17 +122,19 @@ struct Case {
 //   on top of 7.8: 8.2632 km/s.
 // - The transfer apogee 42164 km: circular speed there √(μ/r) = 3.07465 km/s.
 // - The flattening's node rate dΩ/dt = −(3/2) n J2 (R/p)² cos i and perigee
-//   rate dω/dt = (3/4) n J2 (R/p)² (5 cos² i − 1), J2 = 1.08262668e-3, with
+//   rate dω/dt = (3/4) n J2 (R/p)² (5 cos² i − 1), with the second-order
+//   terms in J2² and J4 of SGP4's secular rates (Hoots & Roehrich 1980),
+//   J2 = 1.08262668e-3, J4 = −1.61962e-6, worked in a separate script with
 //   a from vis-viva, p = (r v)²/μ and cos i = cos α cos φ (α the azimuth from
 //   east, φ the latitude), in °/day:
-//   700 km at 7.504 km/s from the equator: a = 7077.32, e = 0.0001,
-//   −6.92314 cos i; the band 0.9856 ± 0.02 is i = 98.0174…98.3519°,
-//   i.e. azimuth 98.02…98.35 or (southward) 261.65…261.98;
-//   98.01 gives 0.96471, 98.36 gives 1.00657, 90 gives 0.
+//   700 km at 7.504 km/s from the equator: a = 7077.32, e = 0.0001;
+//   the band 0.9856 ± 0.02 is i = 98.0415…98.3768°,
+//   i.e. azimuth 98.05…98.37 or (southward) 261.63…261.95;
+//   98.04 gives 0.96542, 98.2 gives 0.98451, 98.38 gives 1.00598, 90 gives 0.
 //   ISS-type preset (45°58′ N, 26.7°, 400 km, 7.67 km/s): i = 51.614°,
-//   a = 6780.41, e = 0.00036: −4.99474; the band ±0.5 is −5.4947…−4.4947.
+//   a = 6780.41, e = 0.00036: −4.99744; the band ±0.5 is −5.4974…−4.4974.
 //   Molniya-type preset (62°56′ S, 10.27°, 600 km, 9.962 km/s): i = 63.401°,
-//   a = 26567.2, e = 0.73735: perigee rate +0.00038, band −0.0496…+0.0504.
+//   a = 26567.2, e = 0.73735: perigee rate +0.00029, band −0.0497…+0.0503.
 const Case kCases[] = {
     // 1. Circular speed at 400 km: only the speed may change.
     {"1_circular_speed.txt", 0, nullptr, nullptr, "7.662", nullptr, Verdict::Passed},
@@ -194,12 +196,12 @@ const Case kCases[] = {
     // 7. The flattening: the azimuth alone may change, and only a flight with
     // the flattening on has a turn to score.
     {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Missed, {}, nullptr, true},
-    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Missed, {}, "98.01", true},
-    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Passed, {}, "98.02", true},
-    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Passed, {}, "98.35", true},
-    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Missed, {}, "98.36", true},
-    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Passed, {}, "261.98", true},
-    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Missed, {}, "261.99", true},
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Missed, {}, "98.04", true},
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Passed, {}, "98.05", true},
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Passed, {}, "98.37", true},
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Missed, {}, "98.38", true},
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Passed, {}, "261.95", true},
+    {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::Missed, {}, "261.96", true},
     {"7_sun_synchronous.txt", 0, nullptr, nullptr, nullptr, nullptr, Verdict::NotScored, {}, "98.19", false},
     {"7_sun_synchronous.txt", 0, nullptr, "600", nullptr, nullptr, Verdict::NotScored, {}, "98.19", true},
     {"7_sun_synchronous.txt", 0, nullptr, nullptr, "7.6", nullptr, Verdict::NotScored, {}, "98.19", true},
@@ -321,7 +323,7 @@ TEST(LessonRun, ATurnOfTheFlatteningWaitsForTheOption) {
   st.s.flattening = true;
   st.fly(e);
   EXPECT_EQ(verdictOf(st), Verdict::Passed) << st.news.status;
-  EXPECT_EQ(st.news.tryLine, "1. 方位角 98.2 → 昇交点の回転 0.99 °/日 ○");
+  EXPECT_EQ(st.news.tryLine, "1. 方位角 98.2 → 昇交点の回転 0.98 °/日 ○");
 }
 
 TEST(LessonRun, ATryNamesEachQuantityOnce) {

@@ -316,7 +316,9 @@ TEST(DayNight, TheSunsSubPointAndTheBoundaryAtTheSolsticeAndTheEquinox) {
     const double ra = std::atan2(std::cos(eps) * std::sin(lambda), std::cos(lambda)) / kDeg;
     const double lon = std::remainder(ra - (18.697374558 + 24.06570982441908 * n) * 15, 360);
     EXPECT_NEAR(std::remainder(d.sunLon - lon, 360), 0, 0.03) << c.jdUtc;
-    if (c.lat > 0) EXPECT_TRUE(d.southDark);
+    if (c.lat > 0) {
+      EXPECT_TRUE(d.southDark);
+    }
 
     // Every point of the boundary is a quarter circle from the sub-solar point,
     // longitudes rising from −180 to 180, crossing the equator 90° either side.
@@ -329,7 +331,9 @@ TEST(DayNight, TheSunsSubPointAndTheBoundaryAtTheSolsticeAndTheEquinox) {
       const double cosAngle = std::sin(la) * std::sin(d.sunLat * kDeg) +
                               std::cos(la) * std::cos(d.sunLat * kDeg) * std::cos(lo - d.sunLon * kDeg);
       EXPECT_NEAR(cosAngle, 0, 1e-9) << k;
-      if (k > 0) EXPECT_GE(d.boundary[k][1], d.boundary[k - 1][1]);
+      if (k > 0) {
+        EXPECT_GE(d.boundary[k][1], d.boundary[k - 1][1]);
+      }
       highest = std::max(highest, d.boundary[k][0]);
       lowest = std::min(lowest, d.boundary[k][0]);
     }
