@@ -99,6 +99,18 @@ TEST(FlatteningSets, Q7orbitTakesTheFlatteningWithJ2) {
   EXPECT_EQ(j2, plain + "昇交点 -5.00 °/日\n近地点 3.73 °/日\n");
   const auto [json, jsonStatus] = test::shell(launch + " --j2 --json --epoch 2021-09-14T04:05:00Z 2>&1");
   EXPECT_NE(json.find("\"j2\":{\"node_deg_day\":-4.99"), std::string::npos) << json;
+  // CSV: two more columns with --j2, the same ones as the JSON's; a batch
+  // leaves them empty for an orbit that does not close.
+  const auto [csv, csvStatus] = test::shell(launch + " --j2 --csv 2>&1");
+  EXPECT_EQ(csvStatus, 0);
+  const std::string plainCsv = test::shell(launch + " --csv 2>&1").first;
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), plainCsv.substr(0, plainCsv.find('\n')) + ",node_deg_day,perigee_deg_day");
+  EXPECT_NE(csv.find(",-4.99"), std::string::npos) << csv;
+  const auto [batch, batchStatus] =
+      test::shell(std::string(Q7_ORBIT_PATH) + " --batch " + Q7_DATA_DIR + "/orbit_pa.csv --j2 --csv 2>/dev/null");
+  EXPECT_NE(batch.find("脱出軌道(双曲線),hyperbola"), std::string::npos) << batch;
+  const size_t escape = batch.find("脱出軌道(双曲線)");
+  EXPECT_EQ(batch.substr(batch.find('\n', escape) - 2, 2), ",,") << "no turn for an open orbit";
   EXPECT_EQ(test::shell(std::string(Q7_ORBIT_PATH) + " --propagate x.tle --j2 2>&1").first,
             "--propagate と --j2 は同時に指定できません。\n");
 }
