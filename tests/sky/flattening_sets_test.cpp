@@ -21,11 +21,14 @@ struct Strays {
   double day1 = 0, day3 = 0, day7 = 0;
 };
 
-Strays straysOf(const std::string& preset, bool flattening, const UtcMoment& epoch, int days) {
+Strays straysOf(const std::string& preset, bool flattening, const UtcMoment& epoch, int days,
+                const char* speed = nullptr) {
   test::FlightRig rig;
   readPresets(rig.s, std::string(Q7_DATA_DIR) + "/orbit_pa.csv");
   rig.s.flattening = flattening;
-  rig.launch(rig.preset(preset));
+  ParameterEntries launch = rig.preset(preset);
+  if (speed != nullptr) launch.velocity = speed;
+  rig.launch(launch);
   const FittedStandardSet fitted = fitStandardSet(rig.s, epoch);
   EXPECT_TRUE(fitted.usable) << preset << ": " << fitted.refusal;
   std::string text;
@@ -75,6 +78,12 @@ TEST(FlatteningSets, TheSetFollowsTheFlightForAWeekWithTheFlatteningOn) {
   // day (the set is then fitted to one revolution).
   const Strays off = straysOf("宇宙ステーション型(傾斜角51.6°)", false, epochs[0], 1);
   EXPECT_GT(off.day1, 100);
+  // A slightly eccentric low orbit (8.0 km/s at 300 km from Tanegashima,
+  // e = 0.072): the week's set misses its first revolution beyond the limit
+  // (the flight's loss of height), a shorter span's set holds it and keeps
+  // to the flight for three days (one revolution's set was 150 km off after
+  // a day).
+  EXPECT_LT(straysOf("種子島から低軌道(高度300km)", true, epochs[0], 3, "8.0").day3, 20);
   // The transfer and Molniya orbits: past 225 minutes SGP4 adds the Moon's
   // and the Sun's pulls, which the flight has not, and the flight loses a
   // few km of height a day on so eccentric an orbit; a week's set misses the
