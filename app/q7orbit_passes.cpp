@@ -128,7 +128,7 @@ int passesCommand(int argc, char** argv) {
   if (csv) {
     std::cout << "catalog_number,name,rise_utc,rise_azimuth_deg,rise_direction,max_utc,max_azimuth_deg,"
                  "max_direction,max_elevation_deg,set_utc,set_azimuth_deg,set_direction,visible,"
-                 "visible_from_utc,visible_to_utc\n";
+                 "visible_from_utc,visible_to_utc,up_at_start,up_at_end\n";
     for (const Row& r : rows) {
       const auto [rise, riseAz] = point(r.pass.rise);
       const auto [top, topAz] = point(r.pass.highest);
@@ -138,7 +138,8 @@ int passesCommand(int argc, char** argv) {
                 << compassWord(r.pass.highest.azimuth) << "," << fixed(r.pass.highest.elevation, 1) << "," << set
                 << "," << setAz << "," << compassWord(r.pass.set.azimuth) << "," << (r.pass.visible ? 1 : 0) << ","
                 << (r.pass.visible ? isoUtcText(r.pass.visibleFrom) : "") << ","
-                << (r.pass.visible ? isoUtcText(r.pass.visibleTo) : "") << "\n";
+                << (r.pass.visible ? isoUtcText(r.pass.visibleTo) : "") << "," << (r.pass.riseAtStart ? 1 : 0) << ","
+                << (r.pass.setAtEnd ? 1 : 0) << "\n";
     }
   } else if (json) {
     std::cout << "[";
@@ -152,7 +153,9 @@ int passesCommand(int argc, char** argv) {
       std::cout << (first ? "\n" : ",\n") << "{\"catalog_number\":" << r.set->catalogNumber
                 << ",\"name\":" << jsonString(r.set->name)
                 << ",\"rise\":" << pointJson(r.pass.rise) << ",\"max\":" << pointJson(r.pass.highest)
-                << ",\"set\":" << pointJson(r.pass.set) << ",\"visible\":" << (r.pass.visible ? "true" : "false");
+                << ",\"set\":" << pointJson(r.pass.set) << ",\"visible\":" << (r.pass.visible ? "true" : "false")
+                << ",\"up_at_start\":" << (r.pass.riseAtStart ? "true" : "false")
+                << ",\"up_at_end\":" << (r.pass.setAtEnd ? "true" : "false");
       if (r.pass.visible) {
         std::cout << ",\"visible_from\":" << jsonString(isoUtcText(r.pass.visibleFrom))
                   << ",\"visible_to\":" << jsonString(isoUtcText(r.pass.visibleTo));
