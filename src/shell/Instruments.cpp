@@ -350,9 +350,11 @@ bool Instruments::ownFlight(SimState& s, SkyTime& moment) {
   return true;
 }
 
-std::optional<MeanElements> Instruments::ownStandardSet() {
-  if (!app_.flight().isOpen()) return std::nullopt;
-  return writtenStageSet(app_.tleFolder, app_.flight().stage(), app_.flight().startMoment(), app_.flight().moment());
+OwnStageSet Instruments::ownStandardSet() {
+  const Flight& f = app_.flight();
+  if (!f.isOpen()) return {};
+  if (app_.stageSetsPending(f.stage())) return {std::nullopt, true};
+  return {writtenStageSet(app_.tleFolder, f.stage(), f.legStartMoment(), f.moment()), false};
 }
 
 Dialogs& Instruments::dialogs() { return app_.dialogs(); }

@@ -69,7 +69,7 @@ class Instruments : public QObject, public SatellitesHost, public PassesHost {
   SkyTime passesNow() const override;
   bool chooseObserver() override;
   bool ownFlight(SimState& s, SkyTime& moment) override;
-  std::optional<MeanElements> ownStandardSet() override;
+  OwnStageSet ownStandardSet() override;
 
   const FlightHistory& history() const { return history_; }
   const FlightLog& log() const { return log_; }

@@ -341,9 +341,22 @@ void Q7App::writeElementSet(int stage) {
   request.folder = tleFolder;
   request.tleFile = standardTleFileName(stage);
   request.ommFile = ommFileName(stage);
-  const StageSetsOutcome out = writeStageSets(state_, request);
-  for (const std::string& notice : out.notices) dialogs_.message(notice, MsgIcon::Information, "information");
-  if (!out.failure.empty()) dialogs_.message(out.failure, MsgIcon::Error, "error");
+  // Fitted beside the windows (a week of a flattened flight takes a second
+  // or two): the flight flies on, and what came of it is told when written.
+  stageSets_.write(state_, request);
+}
+
+void Q7App::stageSetsWritten() {
+  for (const StageSetsOutcome& out : stageSets_.take()) {
+    if (quitRequested_) continue;
+    for (const std::string& notice : out.notices) dialogs_.message(notice, MsgIcon::Information, "information");
+    if (!out.failure.empty()) dialogs_.message(out.failure, MsgIcon::Error, "error");
+  }
+}
+
+void Q7App::finishStageSets() {
+  stageSets_.finish();
+  stageSetsWritten();
 }
 
 void Q7App::setFirstStageControlsEnabled(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineF>
 #include <QList>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "sky/stagesets.h"
 #include "sky/standard.h"
 #include "globe/frmIndicators.h"
 #include "globe/frmVPoint.h"
@@ -164,6 +166,12 @@ class Q7App : public ParameterHost,
   void placeTrace(frmTrace& trace) override;
   void setFirstStageFree(bool free) override;
   void writeElementSet(int stage) override;
+  /// A stage's standard sets (Q7SAT_n) are still being fitted: their files
+  /// are not written yet.
+  bool stageSetsPending(int stage) const { return stageSets_.pending(tleFolder, stage); }
+  /// Waits until the standard sets asked for are written and tells what
+  /// they came to, as the event loop would once they are.
+  void finishStageSets();
   QList<QAction*> traceContextActions() const override { return traceActions; }
   bool arrowsShown() const override { return vectorsShown; }
 
@@ -226,6 +234,19 @@ class Q7App : public ParameterHost,
   /// hold it weakly.
   std::shared_ptr<Q7App*> self_ = std::make_shared<Q7App*>(this);
   bool quitRequested_ = false;
+
+  /// Tells what the stages' standard sets written since came to.
+  void stageSetsWritten();
+  /// Fits and writes the standard sets beside the windows; it goes before
+  /// `self_`, writing what it was asked to first.
+  StageSetsWriter stageSets_{[weak = std::weak_ptr<Q7App*>(self_)] {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [weak] {
+          if (auto app = weak.lock()) (*app)->stageSetsWritten();
+        },
+        Qt::QueuedConnection);
+  }};
 
   /// The first-stage control that had the keyboard when the flight began.
   QPointer<QWidget> firstStageFocus_;

@@ -145,12 +145,16 @@ frmPasses::frmPasses(PassesHost& host, QWidget* parent) : QWidget(parent, Qt::Wi
     }
   });
   connect(cmdFind, &QPushButton::clicked, this, &frmPasses::find);
-  connect(cmdStop, &QPushButton::clicked, this, [this] { cancel_ = true; });
-  connect(chkVisibleOnly, &QCheckBox::toggled, this, [this] { fillRows(); });
-  connect(tmrSearch, &QTimer::timeout, this, [this] {
-    prgSearch->setValue(static_cast<int>(done_.load()));
-    if (finished_) searchDone();
+  connect(cmdStop, &QPushButton::clicked, this, [this] {
+    if (waitingForSet_) {
+      stopWaitingForOwnSet();
+      lstNotes->addItem(u8("中止しました。"));
+      return;
+    }
+    cancel_ = true;
   });
+  connect(chkVisibleOnly, &QCheckBox::toggled, this, [this] { fillRows(); });
+  connect(tmrSearch, &QTimer::timeout, this, &frmPasses::tmrSearch_Timer);
   connect(grdPasses, &QTableWidget::itemSelectionChanged, this, &frmPasses::showChart);
   connect(cmdSavePdf, &QPushButton::clicked, this, &frmPasses::cmdSavePdf_Click);
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -177,7 +181,36 @@ frmPasses::~frmPasses() {
   if (worker_.joinable()) worker_.join();
 }
 
+void frmPasses::tmrSearch_Timer() {
+  if (waitingForSet_) {
+    if (!host_.ownStandardSet().pending) find();
+    return;
+  }
+  prgSearch->setValue(static_cast<int>(done_.load()));
+  if (finished_) searchDone();
+}
+
+void frmPasses::waitForOwnSet() {
+  waitingForSet_ = true;
+  lstNotes->addItem(u8("自分の衛星の標準の軌道要素を計算しています。書き出しが終わると調べます。"));
+  prgSearch->setRange(0, 0);  // busy, for as long as the fit takes
+  cmdFind->setEnabled(false);
+  cmdStop->setEnabled(true);
+  tmrSearch->start();
+}
+
+void frmPasses::stopWaitingForOwnSet() {
+  if (!waitingForSet_) return;
+  waitingForSet_ = false;
+  tmrSearch->stop();
+  prgSearch->setRange(0, 1);
+  prgSearch->setValue(0);
+  cmdFind->setEnabled(true);
+  cmdStop->setEnabled(false);
+}
+
 void frmPasses::closeEvent(QCloseEvent* e) {
+  stopWaitingForOwnSet();
   cancel_ = true;
   finishSearch();
   QWidget::closeEvent(e);
@@ -195,6 +228,7 @@ void frmPasses::showObserver() {
 }
 
 void frmPasses::find() {
+  stopWaitingForOwnSet();
   finishSearch();
   syncSubjects();
   subject_ = static_cast<Subject>(cboSatellite->currentData().toInt());
@@ -205,12 +239,18 @@ void frmPasses::find() {
   SkyTime moment;
   const bool flying = subject_ != ShownSatellites && host_.ownFlight(flight, moment);
   sets_.clear();
+  names_.clear();
   if (subject_ == ShownSatellites) {
     sets_ = host_.shownSets();
   } else if (subject_ == OwnStandardSet && flying) {
-    if (const std::optional<MeanElements> own = host_.ownStandardSet()) sets_.push_back(*own);
+    const OwnStageSet own = host_.ownStandardSet();
+    if (own.pending) {
+      fillRows();
+      waitForOwnSet();
+      return;
+    }
+    if (own.set) sets_.push_back(*own.set);
   }
-  names_.clear();
   for (const MeanElements& m : sets_) names_.push_back(satelliteName(m));
   if (subject_ == OwnFlight && flying) names_.emplace_back("自分の衛星");
   fillRows();

@@ -23,6 +23,12 @@
 
 namespace q7 {
 
+/// The standard set the program wrote for the flight's present stage.
+struct OwnStageSet {
+  std::optional<MeanElements> set;  ///< none when none was written for this orbit
+  bool pending = false;             ///< still being fitted: its files are not written yet
+};
+
 /// What the passes window asks of the application around it.
 class PassesHost {
  public:
@@ -36,9 +42,9 @@ class PassesHost {
   /// The student's satellite while a flight is open: the flight's state and
   /// its moment (the launch's + the time flown); false without a flight.
   virtual bool ownFlight(SimState& s, SkyTime& moment) = 0;
-  /// The standard set the program wrote for the flight's present stage;
-  /// none when it wrote none.
-  virtual std::optional<MeanElements> ownStandardSet() = 0;
+  /// The standard set the program wrote for the flight's present stage,
+  /// or that it is still being fitted.
+  virtual OwnStageSet ownStandardSet() = 0;
 
  protected:
   ~PassesHost() = default;
@@ -66,11 +72,14 @@ class frmPasses : public QWidget {
   /// Starts the search for the chosen satellites: the shown ones from now,
   /// the student's from the flight's moment.
   void find();
-  /// True while a search runs.
-  bool searching() const { return worker_.joinable(); }
+  /// True while a search runs, or waits for the student's standard set.
+  bool searching() const { return worker_.joinable() || waitingForSet_; }
   /// Waits for a running search to end and shows its result (for tests and
   /// the window's closing).
   void finishSearch();
+  /// The search timer: the progress of a running search, or whether the
+  /// standard set the search waits for has been written.
+  void tmrSearch_Timer();
 
   /// The chart of the selected pass, `size` px square.
   QImage chartImage(int size) const;
@@ -110,6 +119,10 @@ class frmPasses : public QWidget {
   };
   void showObserver();
   void searchDone();
+  /// The student's standard set is still being fitted: the search starts
+  /// once it is written (or the student stops waiting).
+  void waitForOwnSet();
+  void stopWaitingForOwnSet();
   void fillRows();
   void showChart();
   void cmdSavePdf_Click();
@@ -131,6 +144,7 @@ class frmPasses : public QWidget {
   std::atomic<size_t> done_{0};
   std::atomic<bool> cancel_{false};
   std::atomic<bool> finished_{false};
+  bool waitingForSet_ = false;
   std::vector<PassList> result_;
 };
 

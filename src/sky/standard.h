@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@ struct FittedStandardSet {
   std::string refusal;       ///< why the set is not written (Japanese), "" when usable
   double missKm = 0;         ///< largest distance from the flight over the first revolution
   int sgp4Error = 0;         ///< SGP4's code where it stopped, 0 when it did not
+  bool stopped = false;      ///< called off before it ended: nothing to write, nothing to tell
 };
 
 /// The mean elements that make SGP4 (WGS-72) retrace the stage's flight
@@ -97,7 +99,10 @@ struct FittedStandardSet {
 /// (values as the files round them), or SGP4 stops within it (a perigee at
 /// the ground reads as decayed), or the period is longer than two days
 /// (beyond what SGP4's lunar and solar terms can carry).
-FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch);
+/// A `stop` that turns true ends the work within a tick or a step of the fit
+/// (the set then comes back `stopped`).
+FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch,
+                                 const std::atomic<bool>* stop = nullptr);
 
 /// Position (km, TEME of the epoch) of a flight in progress, from its state
 /// and its leg's start vector (TEME): the point of the leg's plane, with

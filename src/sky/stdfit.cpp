@@ -136,12 +136,13 @@ bool solve6(std::array<std::array<double, 6>, 6> a, std::array<double, 6> b, std
 /// flight's from the state `x` (position km, velocity km/s, TEME) whose set
 /// `trial` stands for; false when SGP4 cannot fly the start.
 bool fitFrom(State x, const std::vector<double>& times, const std::vector<Vec>& at, double rScale, double vScale,
-             StandardElements& trial) {
+             StandardElements& trial, const std::atomic<bool>* stop) {
   std::vector<double> res;
   if (residuals(trial, times, at, res) != 0) return false;
   double cost = sumSquares(res);
   double lambda = 1e-3;
   for (int iter = 0; iter < 40; ++iter) {
+    if (stop && *stop) return false;
     // Jacobian by forward differences, one state component at a time.
     std::vector<std::vector<double>> J(6);
     bool ok = true;
@@ -235,7 +236,7 @@ std::array<double, 3> flightPosition(const SimState& s, double gmstDeg, double s
   return keplerPosition(keplerElements(startVector(s, gmstDeg), s.gm), s.gm, seconds);
 }
 
-FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch) {
+FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch, const std::atomic<bool>* stop) {
   FittedStandardSet out;
   out.elements = standardElements(s, epoch);
   const StateVector start = startVector(s, out.elements.gmst);
@@ -293,6 +294,7 @@ FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch) {
     ticks.push_back(0);
     flown.push_back({start.r[0], start.r[1], start.r[2]});
     for (double t = tick; t <= span + 1e-9; t += tick) {
+      if (stop && *stop) break;
       if (flight.tick().outcome == Flight::Outcome::Collided) {
         err = kSgp4Decayed;
         break;
@@ -339,7 +341,7 @@ FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch) {
       double best = INFINITY;
       for (const State& from : starts) {
         StandardElements e = first;
-        if (!setOf(from, e) || !fitFrom(from, times, at, rScale, vScale, e)) continue;
+        if (!setOf(from, e) || !fitFrom(from, times, at, rScale, vScale, e, stop)) continue;
         std::vector<double> r;
         if (residuals(rounded(e), judge, atJudge, r) != 0) continue;
         double worst = 0;
@@ -381,6 +383,10 @@ FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch) {
     }
   }
 
+  if (stop && *stop) {
+    out.stopped = true;
+    return out;
+  }
   // Judged as written: rounded, at many points of the revolution.
   out.elements.inclination = trial.inclination;
   out.elements.raan = trial.raan;

@@ -97,6 +97,9 @@ class Flight {
   /// stage burns at the moment its flight reached.
   SkyTime startMoment() const { return start_; }
   SkyTime moment() const { return later(start_, s_.sim_time); }
+  /// The moment (UTC) the present leg began: the launch, or the burn of
+  /// the further stage now flying; its standard sets carry it as their epoch.
+  SkyTime legStartMoment() const { return later(start_, s_.leg_start_time); }
 
   /// The satellite view and the 3D zoom, which the path's points also reach.
   void setSatViewOpen(bool open) { s_.satview_open = open ? 1 : 0; }

@@ -97,6 +97,7 @@ TEST_F(FurtherStage, CircularOrbitFliesOnAndIsSaved) {
   w().cmdOK->click();
   // A circle just above the ground after one tick: the teaching file is
   // written, the standard set is refused with its reason.
+  app.finishStageSets();  // fitted beside the windows: told once written
   ASSERT_EQ(dialogs.messages.size(), 1U);
   EXPECT_NE(dialogs.messages[0].text.find("Q7SAT_2.tle と Q7SAT_2.omm.xml は保存しません。"), std::string::npos)
       << dialogs.messages[0].text;
@@ -122,6 +123,7 @@ TEST_F(FurtherStage, CircularOrbitFliesOnAndIsSaved) {
 TEST_F(FurtherStage, FirstStageElementSet) {
   p().chkTLE->setChecked(true);
   launch();
+  app.finishStageSets();  // fitted beside the windows: told once written
   const std::string tle = read("TLE_Q7_1.txt");
   EXPECT_EQ(tle,
             "Q7 SAT #1\r\n"
@@ -146,6 +148,7 @@ TEST_F(FurtherStage, FirstStageStandardSetInLowOrbit) {
   p().txtElevation->setText("0");
   p().chkTLE->setChecked(true);
   launch();
+  app.finishStageSets();  // fitted beside the windows: told once written
   EXPECT_TRUE(dialogs.messages.empty());
   const std::string standard = read("Q7SAT_1.tle");
   EXPECT_EQ(standard.substr(0, 11), "Q7 SAT #1\r\n");
@@ -163,6 +166,7 @@ TEST_F(FurtherStage, StandardSetNamedForThePresetAndNumberedFromTheSettings) {
   launch();
   ::unsetenv("Q7SAT_SATELLITE_NUMBER");
   ::unsetenv("Q7SAT_SATELLITE_NAME");
+  app.finishStageSets();  // fitted beside the windows: told once written
   EXPECT_TRUE(dialogs.messages.empty());
   // "SATO " is 5 characters, leaving 19 for the preset name's 17: all of it,
   // in the OMM. The TLE's name line keeps the ASCII start trackers can read.
@@ -182,6 +186,7 @@ TEST_F(FurtherStage, UnusableSettingIsToldAndTheDefaultWritten) {
   p().chkTLE->setChecked(true);
   launch();
   ::unsetenv("Q7SAT_SATELLITE_NUMBER");
+  app.finishStageSets();  // fitted beside the windows: told once written
   ASSERT_EQ(dialogs.messages.size(), 1U);
   EXPECT_EQ(dialogs.messages[0].text,
             "設定 satellite_number: 衛星番号は 1～99999 の整数です。その設定の代わりに既定の値を使います。");
@@ -207,6 +212,7 @@ TEST_F(FurtherStage, UnwritableStandardSetIsToldByName) {
   p().txtElevation->setText("0");
   p().chkTLE->setChecked(true);
   launch();
+  app.finishStageSets();  // fitted beside the windows: told once written
   ASSERT_EQ(dialogs.messages.size(), 1U);
   EXPECT_NE(dialogs.messages[0].text.find("Q7SAT_1.tle に軌道要素を保存できませんでした。(75: 通常のファイルではありません)"),
             std::string::npos)
@@ -251,6 +257,7 @@ TEST_F(FurtherStage, TwoStagesRaiseALowOrbitToGeostationaryHeight) {
   w().chkBQ->click();
   w().chkTLE->setChecked(true);
   w().cmdOK->click();
+  app.finishStageSets();  // fitted beside the windows: told once written
   ASSERT_TRUE(dialogs.messages.empty());
   EXPECT_NEAR(app.state().apogee_radius, 42164, 1e-6);
   EXPECT_EQ(t().txtRV->text(), "(0.000)");
@@ -263,6 +270,7 @@ TEST_F(FurtherStage, TwoStagesRaiseALowOrbitToGeostationaryHeight) {
   w().chkCircle->click();
   w().chkTLE->setChecked(true);
   w().cmdOK->click();
+  app.finishStageSets();  // fitted beside the windows: told once written
   ASSERT_TRUE(dialogs.messages.empty());
   EXPECT_LT(app.state().eccentricity, 1e-9);
   EXPECT_NEAR(app.state().start_radius, 42164, 42164 * 0.01);

@@ -209,6 +209,66 @@ TEST_F(WithInstruments, TheEarthsFlatteningFromTheFlightMenu) {
   }
 }
 
+// A stage's standard sets are fitted beside the windows (a week of a
+// flattened flight takes a core a second or two): the flight flies on
+// meanwhile, the latest launch's set is the one written, and the set read
+// back for the passes is the present orbit's only.
+TEST_F(WithInstruments, StandardSetsAreFittedBesideTheFlight) {
+  const auto choose = [this](const char* preset) {
+    const int item = p().cmbOrbit->findText(QString::fromUtf8(preset));
+    ASSERT_GE(item, 0) << preset;
+    p().cmbOrbit->setCurrentIndex(item);
+    p().cmbOrbit_Click(item);
+    p().chkTLE->setChecked(true);
+  };
+  app.state().flattening = true;
+  // Launched, closed and launched again before the first set can be done.
+  choose("太陽同期軌道と同じ傾きの極軌道(傾斜角98°)");
+  launch();
+  t().cmdClose->click();
+  settle();
+  choose("宇宙ステーション型(傾斜角51.6°)");
+  launch();
+  countdown();
+  ticks(20);
+  const OwnStageSet meanwhile = in().ownStandardSet();
+  EXPECT_TRUE(meanwhile.pending || meanwhile.set) << "pending, or already written";
+  app.finishStageSets();
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
+  const OwnStageSet launched = in().ownStandardSet();
+  EXPECT_FALSE(launched.pending);
+  ASSERT_TRUE(launched.set.has_value());
+  EXPECT_NEAR(launched.set->inclination, 51.6, 0.1) << "the second launch's";
+
+  // A burn with TLE作成 (no flattening from here on, a quicker fit): its
+  // set carries the burn's moment. A later burn without it leaves no set
+  // of the orbit it began, the earlier burn's file notwithstanding.
+  app.state().flattening = false;
+  const auto burn = [this](bool sets) {
+    t().optStage2[0]->click();  // 即時点
+    for (int i = 0; i < 5 && !app.hasParameter2Window(); ++i) t().tmrTrace_Timer();
+    ASSERT_TRUE(app.hasParameter2Window());
+    frmParameter2& w = app.parameter2Window();
+    w.txtVelocityN->setText(QString::number(w.txtVelocityC->text().toDouble() + 0.05, 'f', 3));
+    w.chkTLE->setChecked(sets);
+    w.cmdOK->click();
+    settle();
+    app.finishStageSets();
+  };
+  burn(true);
+  const OwnStageSet burnt = in().ownStandardSet();
+  ASSERT_TRUE(burnt.set.has_value());
+  EXPECT_NEAR(secondsBetween({launched.set->epochJd, launched.set->epochJdFraction},
+                             {burnt.set->epochJd, burnt.set->epochJdFraction}),
+              app.state().sim_time, 1e-3);
+  ticks(5);
+  burn(false);
+  EXPECT_TRUE(std::filesystem::exists(folder / "Q7SAT_2.omm.xml"));
+  EXPECT_FALSE(in().ownStandardSet().set.has_value());
+  EXPECT_FALSE(in().ownStandardSet().pending);
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
+}
+
 /// Pixels of the picture inside `area` that are not white.
 int inked(const QImage& picture, const QRect& area) {
   int n = 0;

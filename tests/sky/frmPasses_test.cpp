@@ -35,11 +35,11 @@ class Host : public PassesHost {
     moment = flight->flight.moment();
     return true;
   }
-  std::optional<MeanElements> ownStandardSet() override { return ownSet; }
+  OwnStageSet ownStandardSet() override { return own; }
   test::RecordingDialogs d;
   std::vector<MeanElements> sets;
   test::FlightRig* flight = nullptr;  ///< the student's flight, none when null
-  std::optional<MeanElements> ownSet;
+  OwnStageSet own;
   SkyTime now{2461389.5, 0};  // 2026-12-15 00:00 UTC
 };
 
@@ -208,7 +208,7 @@ TEST_F(PassesWindow, TheStudentsSatelliteIsOfferedWhileItFliesAndListedFromTheFl
   EXPECT_NE(host.d.messages[0].text.find("標準の軌道要素がありません"), std::string::npos);
   MeanElements own = issLike();
   own.name = "MY SAT";
-  host.ownSet = own;
+  host.own.set = own;
   w.find();
   w.finishSearch();
   const PassList bySet = findPasses(passTargetOf(own), Observer{35.69, 139.69, 0.04}, rig.flight.moment(), 2, 10);
@@ -219,6 +219,53 @@ TEST_F(PassesWindow, TheStudentsSatelliteIsOfferedWhileItFliesAndListedFromTheFl
   host.flight = nullptr;
   w.syncSubjects();
   EXPECT_EQ(w.cboSatellite->count(), 1);
+}
+
+TEST_F(PassesWindow, TheStudentsStandardSetIsWaitedForWhileItIsFitted) {
+  Host host;
+  ASSERT_EQ(storeObserver({35.69, 139.69, 0.04}), "");
+  test::FlightRig rig;
+  ASSERT_FALSE(rig.launch(30.4, 130.97, 400, 7.67, 0, 0).collided);
+  host.flight = &rig;
+  frmPasses w(host);
+  w.cboSatellite->setCurrentIndex(w.cboSatellite->findData(frmPasses::OwnStandardSet));
+  // Still being fitted: no "none written", the search waits for it.
+  host.own.pending = true;
+  w.find();
+  EXPECT_TRUE(w.searching());
+  EXPECT_TRUE(host.d.messages.empty());
+  EXPECT_TRUE(w.cmdStop->isEnabled());
+  EXPECT_FALSE(w.cmdFind->isEnabled());
+  ASSERT_EQ(w.lstNotes->count(), 1);
+  EXPECT_EQ(w.lstNotes->item(0)->text().toStdString(),
+            "自分の衛星の標準の軌道要素を計算しています。書き出しが終わると調べます。");
+  w.tmrSearch_Timer();  // not yet
+  EXPECT_TRUE(w.searching());
+  EXPECT_EQ(w.grdPasses->rowCount(), 0);
+  // Written: the next timer event starts the search with it.
+  MeanElements own = issLike();
+  own.name = "MY SAT";
+  host.own = {own, false};
+  w.tmrSearch_Timer();
+  w.finishSearch();
+  EXPECT_FALSE(w.searching());
+  EXPECT_TRUE(host.d.messages.empty());
+  const PassList bySet = findPasses(passTargetOf(own), Observer{35.69, 139.69, 0.04}, rig.flight.moment(), 1, 10);
+  ASSERT_FALSE(bySet.passes.empty());
+  EXPECT_EQ(w.grdPasses->rowCount(), static_cast<int>(bySet.passes.size()));
+  // The student may stop waiting; refused after all, the set is said to be missing.
+  host.own = {std::nullopt, true};
+  w.find();
+  w.cmdStop->click();
+  EXPECT_FALSE(w.searching());
+  EXPECT_TRUE(w.cmdFind->isEnabled());
+  EXPECT_EQ(w.lstNotes->item(w.lstNotes->count() - 1)->text().toStdString(), "中止しました。");
+  w.find();
+  host.own.pending = false;
+  w.tmrSearch_Timer();
+  EXPECT_FALSE(w.searching());
+  ASSERT_EQ(host.d.messages.size(), 1u);
+  EXPECT_NE(host.d.messages[0].text.find("標準の軌道要素がありません"), std::string::npos);
 }
 
 TEST_F(PassesWindow, TheObserverWindowTakesAPlaceOrTypedDegreesAndRefusesBadOnes) {

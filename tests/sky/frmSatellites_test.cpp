@@ -283,6 +283,7 @@ TEST_P(SatellitesPastABurn, KeepTheFlightsClockAndTheSetsFormOneTimeline) {
   p().txtElevation->setText("0");
   p().chkTLE->setChecked(true);
   launch();
+  app.finishStageSets();  // fitted beside the windows: told once written
   countdown();
   in().setWarp(c.warp);
   // The launch at the fixed clock's 13:05:42 JST.
@@ -308,6 +309,7 @@ TEST_P(SatellitesPastABurn, KeepTheFlightsClockAndTheSetsFormOneTimeline) {
   stage2.txtVelocityN->setText(QString::number(stage2.txtVelocityC->text().toDouble() + 0.05, 'f', 3));
   stage2.chkTLE->setChecked(true);
   stage2.cmdOK->click();
+  app.finishStageSets();  // fitted beside the windows: told once written
   ASSERT_TRUE(dialogs.messages.empty()) << c.name << ": " << dialogs.messages[0].text;
   onTheFlightsClock("at the burn");
   for (int i = 0; i < 20; ++i) {

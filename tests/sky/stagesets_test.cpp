@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 
 #include "support/FlightRig.h"
@@ -35,7 +37,8 @@ struct Case {
   const char* number;              ///< catalogue number in the OMM, "" when none is written
 };
 
-class StageSets : public ::testing::TestWithParam<Case> {
+/// A folder of the test's own for the sets, and no settings but its own.
+class StageSetsFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = std::filesystem::path(::testing::TempDir()) /
@@ -64,6 +67,8 @@ class StageSets : public ::testing::TestWithParam<Case> {
   std::string savedConfig;
   bool hadConfig = false;
 };
+
+class StageSets : public StageSetsFolder, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(StageSets, WhatIsWrittenAndWhatIsTold) {
   const Case c = GetParam();
@@ -130,6 +135,114 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+/// The request for a stage's sets in `folder`, its epoch at 04:mm UTC on
+/// 14 September 2021 (which tells the sets apart).
+StageSetsRequest requestAt(const std::filesystem::path& folder, int stage, int minute) {
+  StageSetsRequest r;
+  r.stage = stage;
+  r.epoch = {2021, 9, 14, 4, minute, 0, 0};
+  r.folder = folder.string();
+  r.tleFile = standardTleFileName(stage);
+  r.ommFile = ommFileName(stage);
+  return r;
+}
+
+using StageSetsWriting = StageSetsFolder;
+
+TEST_F(StageSetsWriting, InTheOrderAskedTheLatestForTheSameFilesWinning) {
+  test::FlightRig rig;
+  rig.launch(0, 0, 300, 7.8, 0, 0);
+  // The writer is held while it tells of its first set, so that what is
+  // asked meanwhile waits in its queue whatever the speed of the machine.
+  std::mutex m;
+  std::condition_variable cv;
+  bool go = false;
+  int told = 0;
+  StageSetsWriter writer([&] {
+    std::unique_lock<std::mutex> lock(m);
+    ++told;
+    cv.notify_all();
+    cv.wait(lock, [&] { return go; });
+  });
+  EXPECT_TRUE(writer.idle());
+  writer.write(rig.s, requestAt(folder, 1, 0));
+  {
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait(lock, [&] { return told == 1; });
+  }
+  EXPECT_FALSE(writer.pending(folder.string(), 1));
+  EXPECT_TRUE(std::filesystem::exists(folder / "Q7SAT_1.omm.xml"));
+  writer.write(rig.s, requestAt(folder, 2, 10));
+  writer.write(rig.s, requestAt(folder, 1, 20));  // the first set is replaced before anyone was told
+  writer.write(rig.s, requestAt(folder, 2, 30));  // the set of 04:10 is replaced before it is fitted
+  EXPECT_TRUE(writer.pending(folder.string(), 1));
+  EXPECT_TRUE(writer.pending(folder.string(), 2));
+  EXPECT_TRUE(writer.pending(folder.string(), 3)) << "every further stage writes the second stage's files";
+  EXPECT_FALSE(writer.pending((folder / "elsewhere").string(), 1));
+  EXPECT_FALSE(writer.idle());
+  {
+    const std::lock_guard<std::mutex> lock(m);
+    go = true;
+  }
+  cv.notify_all();
+  writer.finish();
+  EXPECT_TRUE(writer.idle());
+  EXPECT_FALSE(writer.pending(folder.string(), 1));
+  EXPECT_FALSE(writer.pending(folder.string(), 2));
+  const std::vector<StageSetsOutcome> outcomes = writer.take();
+  ASSERT_EQ(outcomes.size(), 2u);
+  ASSERT_TRUE(outcomes[0].fitted && outcomes[1].fitted);
+  EXPECT_EQ(outcomes[0].fitted->elements.epoch.minute, 20);
+  EXPECT_EQ(outcomes[1].fitted->elements.epoch.minute, 30);
+  for (const StageSetsOutcome& out : outcomes) {
+    EXPECT_TRUE(out.tleWritten && out.ommWritten && out.notices.empty() && out.failure.empty());
+  }
+  EXPECT_TRUE(writer.take().empty());
+  {
+    // Told once for each set written (the last perhaps just after finish()).
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait(lock, [&] { return told >= 3; });
+    EXPECT_EQ(told, 3);
+  }
+  EXPECT_NE(fileText(folder / "Q7SAT_1.omm.xml").find("<EPOCH>2021-09-14T04:20:00.000000</EPOCH>"), std::string::npos);
+  EXPECT_NE(fileText(folder / "Q7SAT_2.omm.xml").find("<EPOCH>2021-09-14T04:30:00.000000</EPOCH>"), std::string::npos);
+}
+
+TEST_F(StageSetsWriting, AWriterGoingAwayFirstWritesWhatItWasAskedWithTheSettingsOfTheMoment) {
+  test::FlightRig rig;
+  rig.launch(0, 0, 300, 7.8, 0, 0);
+  {
+    StageSetsWriter writer;
+    // The settings are those of the moment the stage is asked for, not of
+    // the moment its set is written.
+    ::setenv("Q7SAT_SATELLITE_NAME", "SATO", 1);
+    writer.write(rig.s, requestAt(folder, 1, 0));
+    ::setenv("Q7SAT_SATELLITE_NAME", "LATER", 1);
+    writer.write(rig.s, requestAt(folder, 2, 10));
+    ::unsetenv("Q7SAT_SATELLITE_NAME");
+  }
+  EXPECT_NE(fileText(folder / "Q7SAT_1.omm.xml").find("<OBJECT_NAME>SATO</OBJECT_NAME>"), std::string::npos);
+  EXPECT_NE(fileText(folder / "Q7SAT_2.omm.xml").find("<OBJECT_NAME>LATER</OBJECT_NAME>"), std::string::npos);
+  EXPECT_EQ(fileText(folder / "Q7SAT_2.tle").rfind("LATER\r\n1 99991U", 0), 0u);
+}
+
+TEST_F(StageSetsWriting, ACalledOffFitWritesAndTellsNothing) {
+  test::FlightRig rig;
+  rig.s.flattening = true;  // a week of flight to fit
+  rig.launch(0, 0, 300, 7.8, 0, 0);
+  const std::atomic<bool> stop{true};
+  const FittedStandardSet fitted = fitStandardSet(rig.s, {2021, 9, 14, 4, 5, 42}, &stop);
+  EXPECT_TRUE(fitted.stopped);
+  EXPECT_FALSE(fitted.usable);
+  EXPECT_TRUE(fitted.refusal.empty());
+  const StageSetsOutcome out = writeStageSets(rig.s, requestAt(folder, 1, 0), &stop);
+  EXPECT_TRUE(out.stopped);
+  EXPECT_FALSE(out.refused || out.tleWritten || out.ommWritten);
+  EXPECT_TRUE(out.notices.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder / "Q7SAT_1.tle"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "Q7SAT_1.omm.xml"));
+}
 
 TEST(StageSetsNamed, AChosenNameAndNumberWinAndAPresetFollowsTheName) {
   test::FlightRig rig;

@@ -35,6 +35,7 @@ class AppFixture : public ::testing::Test {
     app.Main();
   }
   void TearDown() override {
+    app.finishStageSets();  // standard sets still being fitted are written before their folder goes
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::filesystem::remove_all(folder);
   }
