@@ -257,7 +257,7 @@ void frmPasses::find() {
   if (names_.empty()) {
     host_.dialogs().message(subject_ == ShownSatellites
                                 ? "調べる衛星がありません。表示 → 実在の衛星… でファイルを開き、表示する衛星を選んでください。"
-                                : "自分の衛星の標準の軌道要素がありません。閉じた軌道の段を OK で始めると書き出されます。",
+                                : "自分の衛星の標準の軌道要素がありません。「TLE作成」をチェックして閉じた軌道の段を OK で始めると書き出されます（レッスンではチェックが外れます）。",
                             MsgIcon::Information, "Q7 SAT");
     return;
   }
