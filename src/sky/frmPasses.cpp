@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -181,6 +182,26 @@ void frmPasses::closeEvent(QCloseEvent* e) {
   cancel_ = true;
   finishSearch();
   QWidget::closeEvent(e);
+}
+
+void frmPasses::keyPressEvent(QKeyEvent* e) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // A window, not a dialog: no button is pressed by Enter unless told so.
+    QWidget* f = focusWidget();
+    if (auto* b = qobject_cast<QPushButton*>(f)) {
+      if (b->isEnabled()) b->click();
+      return;
+    }
+    if (f == grdPasses || f == lstNotes) return;
+    if (cmdFind->isEnabled()) cmdFind->click();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void frmPasses::showObserver() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "elements/flattening.h"
+#include "globe/sunlight.h"
 #include "state/helpers.h"
 
 namespace q7 {
@@ -83,6 +84,10 @@ Flight::Step Flight::advance() {
     if (step.outcome != Outcome::Flying) break;
   }
   return step;
+}
+
+bool Flight::inSunlight(const Step& step) const {
+  return sunlitAt(step.lat, step.lon, s_.sat_radius, moment());
 }
 
 bool Flight::burnDue() {

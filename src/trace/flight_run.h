@@ -73,6 +73,11 @@ class Flight {
   Step tick();
   /// One timer event: `warp` ticks, stopping at a collision or a burn point.
   Step advance();
+  /// The satellite at a step's sub-satellite point, at its present distance
+  /// from the centre, stands out of the Earth's shadow at the flight's
+  /// moment. The Sun's place costs tens of microseconds: ask once a timer
+  /// event (for the markers), not at every tick.
+  bool inSunlight(const Step& step) const;
 
   /// Arms a fire point ("IADFN"[index]); false (nothing changes) while a
   /// reached burn waits for its further stage.

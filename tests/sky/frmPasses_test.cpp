@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -141,6 +142,37 @@ TEST_F(PassesWindow, ThePdfIsWrittenWholeOrNamedAsNotWritten) {
   EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
   const std::string failed = w.savePdf((config / "no such folder" / "passes.pdf").string());
   EXPECT_NE(failed.find("保存できませんでした"), std::string::npos) << failed;
+}
+
+TEST_F(PassesWindow, EnterSearchesEscapeClosesAndTheListKeepsItsRows) {
+  Host host;
+  host.sets = {issLike()};
+  frmPasses w(host);
+  w.show();
+  const auto press = [](QWidget* at, Qt::Key key) {
+    at->setFocus();
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(at, &e);
+  };
+  // Days typed, then Enter in the box: the search runs over the new span.
+  w.spnDays->setValue(2);
+  press(w.spnDays, Qt::Key_Return);
+  ASSERT_TRUE(w.searching());
+  w.finishSearch();
+  const int rows = w.grdPasses->rowCount();
+  ASSERT_GT(rows, 1);
+  // Enter in the list leaves the chosen row where it is.
+  w.grdPasses->selectRow(1);
+  press(w.grdPasses, Qt::Key_Enter);
+  EXPECT_FALSE(w.searching());
+  EXPECT_EQ(w.grdPasses->currentRow(), 1);
+  // Enter on a focused button presses that button, not 調べる.
+  press(w.cmdClose, Qt::Key_Return);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(w.searching());
+  w.show();
+  press(w.chkVisibleOnly, Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(PassesWindow, NothingToSearchSaysWhereSatellitesComeFrom) {
