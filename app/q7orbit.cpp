@@ -579,7 +579,7 @@ static int run(int argc, char** argv) {
     while (!reader.atEnd()) {
       readPresets(base, reader);
       for (int item = 0; item < base.preset_count; ++item) {
-        const std::string name = base.presets[static_cast<size_t>(item + 1)][0];
+        const std::string name = base.presets[static_cast<size_t>(item) + 1][0];
         const Result r = compute(base, choosePreset(base, item, initTexts(base).parameter), skyTimeOf(epoch));
         if (!r.valid) {
           std::cerr << name << ": " << r.error << "\n";

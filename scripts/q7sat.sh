@@ -4,7 +4,7 @@
 #   scripts/q7sat.sh test   install what is missing, build, run every test
 # and, for continuous integration:
 #   scripts/q7sat.sh sanitize   the tests again, built with AddressSanitizer and UBSan
-#   scripts/q7sat.sh tidy       clang-tidy over src/
+#   scripts/q7sat.sh tidy       clang-tidy over src/ and app/
 #   scripts/q7sat.sh package    the Debian package, installed and started once
 set -euo pipefail
 
@@ -87,7 +87,7 @@ case "${1:-}" in
   tidy)
     install_missing
     build_all
-    run-clang-tidy -p "$build" -quiet -j "$(nproc)" "$here/src/"
+    run-clang-tidy -p "$build" -quiet -j "$(nproc)" "$here/src/" "$here/app/"
     ;;
   package)
     install_missing

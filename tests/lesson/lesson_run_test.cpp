@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "input/presets.h"
 #include "support/FlightRig.h"
@@ -13,6 +14,11 @@ namespace q7 {
 namespace {
 
 const std::string kLessons = std::string(Q7_DATA_DIR) + "/lessons";
+
+/// A teacher's own lesson, as its file would hold it.
+struct LessonText {
+  std::string text;
+};
 
 /// A student at the program: the lesson's run and a flight whose events
 /// reach it as they reach the lesson window.
@@ -23,6 +29,18 @@ struct Student : test::FlightRig {
     for (const Lesson& l : folder.lessons) {
       if (l.file == file) run = std::make_unique<LessonRun>(l, "生徒");
     }
+    listen();
+  }
+  /// A teacher's own lesson, read from its text.
+  explicit Student(const LessonText& teacher) {
+    readPresets(s, std::string(Q7_DATA_DIR) + "/orbit_pa.csv");
+    std::string error;
+    const std::optional<Lesson> l = parseLesson(teacher.text, "teacher.txt", lessonPresets(s), error);
+    EXPECT_TRUE(l.has_value()) << error;
+    if (l) run = std::make_unique<LessonRun>(*l, "生徒");
+    listen();
+  }
+  void listen() {
     flight.feed().onOrbit([this](const SimState& st, int stage, bool collided) {
       news = run->orbitDecided(outcomeOf(st, stage, collided), "2021-09-14 13:05:42");
     });
@@ -324,6 +342,28 @@ TEST(LessonRun, ATurnOfTheFlatteningWaitsForTheOption) {
   st.fly(e);
   EXPECT_EQ(verdictOf(st), Verdict::Passed) << st.news.status;
   EXPECT_EQ(st.news.tryLine, "1. 方位角 98.2 → 昇交点の回転 0.98 °/日 ○");
+}
+
+TEST(LessonRun, ATurnAskedAsTheSecondConditionWaitsForTheOptionToo) {
+  // A teacher's step that finds the inclination and also asks for the
+  // plane's turn: without the flattening the turn is not there to judge, so
+  // the flight is not a try, as when the turn is the step's own quantity.
+  // 98.2° from the equator at 700 km turns the node 0.98451 °/day (the
+  // seventh lesson's table above).
+  Student st(LessonText{
+      "title = t\n[step]\ntype = find\nquestion = q\n"
+      "launch = lat 0, lon 0, alt 700, speed 7.504, azimuth 90, elevation 0\nfree = azimuth\n"
+      "quantity = inclination\ntarget = 98.2\ntolerance = 0.5\nalso = node_rate >= 0.9\n"});
+  ASSERT_TRUE(st.run);
+  ParameterEntries e = st.put();
+  e.azimuth = "98.2";
+  st.fly(e);
+  EXPECT_EQ(verdictOf(st), Verdict::NotScored);
+  EXPECT_NE(st.news.status.find("「地球の扁平（J2）を入れる」"), std::string::npos) << st.news.status;
+  EXPECT_TRUE(st.run->tries().empty());
+  st.s.flattening = true;
+  st.fly(e);
+  EXPECT_EQ(verdictOf(st), Verdict::Passed) << st.news.status;
 }
 
 TEST(LessonRun, ATryNamesEachQuantityOnce) {
