@@ -56,6 +56,21 @@ std::array<double, 3> sunEarthFixed(const SunOfDate& s, SkyTime t) {
 
 std::array<double, 3> sunPosition(SkyTime t) { return sunEarthFixed(sunOfDate(t), t); }
 
+std::array<double, 3> SunClock::at(SkyTime t) {
+  // The day's start as a two-part date: whole days end in .5, the rest in 0..1.
+  const double day = t.jd + std::floor(t.fraction);
+  if (day != day_) {
+    first_ = sunOfDate(SkyTime{day, 0});
+    next_ = sunOfDate(SkyTime{day + 1, 0});
+    day_ = day;
+  }
+  const double w = t.fraction - std::floor(t.fraction);
+  SunOfDate s;
+  for (int i = 0; i < 3; ++i) s.r[i] = first_.r[i] + (next_.r[i] - first_.r[i]) * w;
+  s.eqeq = first_.eqeq + (next_.eqeq - first_.eqeq) * w;
+  return sunEarthFixed(s, t);
+}
+
 bool sunlit(const std::array<double, 3>& p, const std::array<double, 3>& sun) {
   // The nearest point to the Earth's centre on the ray from p towards the Sun.
   const std::array<double, 3> d = {sun[0] - p[0], sun[1] - p[1], sun[2] - p[2]};
@@ -65,11 +80,11 @@ bool sunlit(const std::array<double, 3>& p, const std::array<double, 3>& sun) {
   return dot(q, q) > kA * kA;
 }
 
-bool sunlitAt(double lat, double lon, double radius, SkyTime t) {
+bool sunlitAt(double lat, double lon, double radius, const std::array<double, 3>& sun) {
   const double c = std::cos(lat * kDeg);
   const std::array<double, 3> p = {radius * c * std::cos(lon * kDeg), radius * c * std::sin(lon * kDeg),
                                    radius * std::sin(lat * kDeg)};
-  return sunlit(p, sunPosition(t));
+  return sunlit(p, sun);
 }
 
 }  // namespace q7

@@ -25,6 +25,23 @@ std::array<double, 3> sunEarthFixed(const SunOfDate& s, SkyTime t);
 /// The Sun's geocentric position in the Earth-fixed frame at a moment (km).
 std::array<double, 3> sunPosition(SkyTime t);
 
+/// The Sun's Earth-fixed place for a clock that runs on, as a flight's
+/// does: the slow parts worked out at whole days (UTC) and interpolated
+/// between them (the Sun moves a degree a day among the stars, so the
+/// straight line between days is off by well under a thousandth of a
+/// degree), turned by the sidereal angle of the moment. A moment costs a
+/// few multiplications; a new day two of sunOfDate's hundreds of
+/// microseconds.
+class SunClock {
+ public:
+  /// km, Earth-fixed.
+  std::array<double, 3> at(SkyTime t);
+
+ private:
+  double day_ = 0;  ///< the first node: a whole Julian date (ending in .5); 0 before the first moment
+  SunOfDate first_, next_;
+};
+
 /// True unless the Earth (a sphere of the WGS-84 equatorial radius,
 /// 6378.137 km) stands between the point and the Sun; both positions
 /// Earth-fixed, km. The shadow is the cylinder behind the Earth: the Sun
@@ -33,8 +50,9 @@ std::array<double, 3> sunPosition(SkyTime t);
 bool sunlit(const std::array<double, 3>& point, const std::array<double, 3>& sun);
 
 /// `sunlit` for a point given by its geocentric latitude and longitude
-/// (deg, east positive) and its distance from the Earth's centre (km) at a
-/// moment: the program's own satellite over its spherical Earth.
-bool sunlitAt(double lat, double lon, double radius, SkyTime t);
+/// (deg, east positive) and its distance from the Earth's centre (km), the
+/// Sun where `sun` says (km, Earth-fixed): the program's own satellite over
+/// its spherical Earth.
+bool sunlitAt(double lat, double lon, double radius, const std::array<double, 3>& sun);
 
 }  // namespace q7

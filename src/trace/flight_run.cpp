@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "elements/flattening.h"
-#include "globe/sunlight.h"
 #include "state/helpers.h"
 
 namespace q7 {
@@ -86,8 +85,8 @@ Flight::Step Flight::advance() {
   return step;
 }
 
-bool Flight::inSunlight(const Step& step) const {
-  return sunlitAt(step.lat, step.lon, s_.sat_radius, moment());
+bool Flight::inSunlight(const Step& step) {
+  return sunlitAt(step.lat, step.lon, s_.sat_radius, sun_.at(moment()));
 }
 
 bool Flight::burnDue() {

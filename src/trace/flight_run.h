@@ -3,6 +3,7 @@
 
 #include "elements/launch.h"
 #include "elements/stage2.h"
+#include "globe/sunlight.h"
 #include "platform/Dialogs.h"
 #include "state/SimState.h"
 #include "state/time.h"
@@ -75,9 +76,9 @@ class Flight {
   Step advance();
   /// The satellite at a step's sub-satellite point, at its present distance
   /// from the centre, stands out of the Earth's shadow at the flight's
-  /// moment. The Sun's place costs tens of microseconds: ask once a timer
-  /// event (for the markers), not at every tick.
-  bool inSunlight(const Step& step) const;
+  /// moment (the Sun from the flight's own SunClock: cheap but for a new
+  /// simulated day). Asked once a timer event, for the markers.
+  bool inSunlight(const Step& step);
 
   /// Arms a fire point ("IADFN"[index]); false (nothing changes) while a
   /// reached burn waits for its further stage.
@@ -124,6 +125,7 @@ class Flight {
   bool open_ = false;
   int stage_ = 1;
   SkyTime start_;
+  SunClock sun_;
 };
 
 }  // namespace q7

@@ -383,7 +383,7 @@ TEST_F(Flight, TheSatellitesMarkersFadeInTheEarthsShadow) {
   // Launched east along the equator from 137°28' E at 400 km at the
   // fixture's moment, as in FlightRun.TheSatelliteIsInTheEarthsShadowOnTheNightSideOnly:
   // in the Earth's shadow from about 23 to 59 minutes after the launch.
-  enter("0", "137", "400", "7.2", "0", "0");
+  enter("0", "137", "400", "7.67", "0", "0");
   p().txtLatitude[1]->setText("0");
   p().txtLatitude[2]->setText("0");
   p().txtLongitude[1]->setText("28");
