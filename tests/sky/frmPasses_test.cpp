@@ -210,6 +210,8 @@ TEST_F(PassesWindow, TheStudentsSatelliteIsOfferedWhileItFliesAndListedFromTheFl
   host.sets = {issLike()};
   ASSERT_EQ(storeObserver({35.69, 139.69, 0.04}), "");
   frmPasses w(host);
+  w.show();
+  QCoreApplication::processEvents();
   EXPECT_EQ(w.cboSatellite->count(), 1);
   // A launch from Tanegashima to the east, flown a while.
   test::FlightRig rig;
@@ -218,6 +220,12 @@ TEST_F(PassesWindow, TheStudentsSatelliteIsOfferedWhileItFliesAndListedFromTheFl
   host.flight = &rig;
   w.syncSubjects();
   ASSERT_EQ(w.cboSatellite->count(), 3);
+  // The choices came while the window showed: each reads whole in the box.
+  QCoreApplication::processEvents();
+  for (int i = 0; i < w.cboSatellite->count(); ++i) {
+    const int text = w.cboSatellite->fontMetrics().horizontalAdvance(w.cboSatellite->itemText(i));
+    EXPECT_GE(w.cboSatellite->width(), text + 16) << w.cboSatellite->itemText(i).toStdString();
+  }
 
   // As the program flies it: the core's passes of the flown path.
   w.cboSatellite->setCurrentIndex(w.cboSatellite->findData(frmPasses::OwnFlight));
@@ -256,6 +264,16 @@ TEST_F(PassesWindow, TheStudentsSatelliteIsOfferedWhileItFliesAndListedFromTheFl
 TEST_F(PassesWindow, TheObserverWindowTakesAPlaceOrTypedDegreesAndRefusesBadOnes) {
   test::RecordingDialogs d;
   frmObserver o(d);
+  // Nothing stored: Tokyo, 35.69° = 35° 41′ 24″ and 139.69° = 139° 41′ 24″,
+  // whole seconds without a point after them; a part of a second kept.
+  const auto boxes = [](const std::array<QLineEdit*, 3>& b) {
+    return (b[0]->text() + " " + b[1]->text() + " " + b[2]->text()).toStdString();
+  };
+  EXPECT_EQ(boxes(o.txtLatitude), "35 41 24");
+  EXPECT_EQ(boxes(o.txtLongitude), "139 41 24");
+  o.show(Observer{-33.8688, 151.2093, 0});
+  EXPECT_EQ(boxes(o.txtLatitude), "-33 52 7.68");
+  EXPECT_EQ(boxes(o.txtLongitude), "151 12 33.48");
   // A place of the list fills the boxes; OK stores it.
   o.cboPlace->setCurrentIndex(1);
   emit o.cboPlace->activated(1);
