@@ -107,7 +107,8 @@ const char* const kHelpJa =
     "  --track 秒        プログラムと同じ数値積分で飛行し、1更新（7.18 秒）ごとに\n"
     "                    時間、緯度、経度、高度、速度を CSV で出力（7180000 秒まで）\n"
     "  --j2              地球の扁平（J2）を入れる：軌道面と近地点が回る。表示に回転の\n"
-    "                    速さ（°/日）を加え、--track と標準の軌道要素もそれに従う\n"
+    "                    速さ（°/日）を加え（CSV では node_deg_day、perigee_deg_day の列）、\n"
+    "                    --track と標準の軌道要素もそれに従う\n"
     "  --help            この説明\n"
     "\n"
     "先生向け（最初のオプションとして）:\n"
@@ -138,7 +139,8 @@ const char* const kHelpEn =
     "  --epoch YYYY-MM-DDThh:mm:ssZ; --name NAME (up to 24 characters) and --number N\n"
     "  (1..99999) of the TLE/OMM satellite; --track SECONDS (CSV: time, lat, lon, alt, speed);\n"
     "  --j2: the Earth's flattening turns the plane and the perigee (the rates in deg/day are\n"
-    "  printed; --track and the standard sets follow them);\n"
+    "  printed, in CSV as node_deg_day and perigee_deg_day; --track and the standard sets\n"
+    "  follow them);\n"
     "  --propagate FILE [--minutes START:STOP:STEP]: SGP4 for each satellite of a TLE or\n"
     "  OMM (XML, CSV) file, CSV of catalogue number, minutes since epoch, TEME position km,\n"
     "  velocity km/s and error code (a row without position where SGP4 stops).\n"
@@ -320,7 +322,13 @@ const char* const kCsvHeader =
     "node_deg,angle_deg,speed_km_s,earth_turn_km_s,txtE,txtA,txtB,txtL,txtQ,txtPeriod,txtP,txtINC,txtLAN,"
     "txtPER,txtIV,txtRV";
 
-void printCsvRow(const Result& r, const std::string& name) {
+/// With --j2 two columns more: the plane's and the perigee's turn (°/day),
+/// empty for an orbit that does not close.
+const char* const kCsvJ2Columns = ",node_deg_day,perigee_deg_day";
+
+std::string csvHeader(bool j2) { return std::string(kCsvHeader) + (j2 ? kCsvJ2Columns : ""); }
+
+void printCsvRow(const Result& r, const std::string& name, bool j2) {
   const SimState& s = r.s;
   const ElementTexts& t = r.texts;
   const double turn = s.site_alt == 0 ? leadingNumber(r.first.txtRV.substr(1)) : 0;
@@ -330,6 +338,11 @@ void printCsvRow(const Result& r, const std::string& name) {
                                 full(turn), t.txtE, t.txtA, t.txtB, t.txtL, t.txtQ, t.txtPeriod,
                                 t.txtP[0] + ":" + t.txtP[1] + ":" + t.txtP[2], t.txtINC, t.txtLAN, t.txtPER,
                                 r.first.txtIV, r.first.txtRV};
+  if (j2) {
+    const bool turns = legFeelsFlattening(s);
+    f.push_back(turns ? full(s.node_rate * 86400) : "");
+    f.push_back(turns ? full(s.perigee_rate * 86400) : "");
+  }
   for (size_t i = 0; i < f.size(); ++i) std::cout << (i ? "," : "") << f[i];
   std::cout << "\n";
 }
@@ -570,7 +583,7 @@ static int run(int argc, char** argv) {
     if (reader.error() != FileError::None) {
       return fail(fileFailureText(o.batch + " を読めません。", reader.error()));
     }
-    if (o.csv) std::cout << kCsvHeader << "\n";
+    if (o.csv) std::cout << csvHeader(o.j2) << "\n";
     if (o.json) std::cout << "[";
     int status = 0;
     int presets = 0;
@@ -589,7 +602,7 @@ static int run(int argc, char** argv) {
         if (o.json) {
           std::cout << (first ? "\n" : ",\n") << json(r, name, std::nullopt);
         } else if (o.csv) {
-          printCsvRow(r, name);
+          printCsvRow(r, name, o.j2);
         } else {
           printText(r, name);
           std::cout << "\n";
@@ -614,8 +627,8 @@ static int run(int argc, char** argv) {
   if (o.json) {
     std::cout << json(r, "", fitted) << "\n";
   } else if (o.csv) {
-    std::cout << kCsvHeader << "\n";
-    printCsvRow(r, "");
+    std::cout << csvHeader(o.j2) << "\n";
+    printCsvRow(r, "", o.j2);
   } else if (!o.track) {
     printText(r, "");
   }

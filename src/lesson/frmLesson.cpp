@@ -14,6 +14,7 @@
 #include "platform/TextFile.h"
 #include "platform/qt/DesignControls.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Forward.h"
 
 namespace q7 {
 
@@ -211,8 +212,7 @@ void frmLesson::showTeacher(const QString& title, const std::vector<std::string>
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   txtTeacher->setPlainText(qs(text));
-  frmTeacher->show();
-  frmTeacher->raise();
+  showInFront(*frmTeacher);
 }
 
 std::string frmLesson::when() const { return stageOK(run_->step().stage); }
@@ -334,8 +334,7 @@ void frmLesson::focusFreeValue() {
   }
   QLineEdit* const boxes[kLaunchValues] = {p.txtLatitude[0], p.txtLongitude[0], p.txtAltitude,
                                            p.txtVelocity,    p.txtAzimuth,      p.txtElevation};
-  p.raise();
-  p.activateWindow();
+  bringForward(p);
   boxes[k]->setFocus();
   boxes[k]->selectAll();
 }
@@ -345,9 +344,7 @@ void frmLesson::focusPrediction() {
   // just handed the focus to another window.
   const auto focus = [this] {
     if (!running() || run_->phase() != LessonRun::Phase::Predicting) return;
-    show();
-    raise();
-    activateWindow();
+    bringForward(*this);
     if (run_->step().choice()) {
       cmbChoice->setFocus();
     } else {
@@ -419,8 +416,7 @@ void frmLesson::cmdPredict_Click() {
   // to the name box.
   if (s.stage == 1 && !app_.flightOpen()) {
     frmParameter& p = app_.parameterWindow();
-    p.raise();
-    p.activateWindow();
+    bringForward(p);
     p.cmdOK->setFocus();
   } else if (app_.flightOpen() && run_->launchPending()) {
     // The open flight is not this step's: the way on is to close it, which
@@ -471,7 +467,7 @@ void frmLesson::showNews(const LessonNews& news) {
   // also not under the flight's window, which the window manager puts on
   // top when it first takes the keyboard, after the orbit is decided.
   if (isVisible()) {
-    raise();
+    showInFront(*this);
     QTimer::singleShot(0, this, [this] { raise(); });
     if (!flightActive()) qApp->installEventFilter(this);
   }
@@ -523,9 +519,7 @@ void frmLesson::showDone(const std::string& text) {
   cmdNext->setVisible(true);
   // The step's row is on the disk before anything else happens.
   store();
-  QWidget::show();
-  raise();
-  activateWindow();
+  bringForward(*this);
   cmdNext->setFocus();
 }
 

@@ -4,10 +4,32 @@ namespace q7 {
 
 namespace {
 bool formulaLead(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+/// A signed decimal number and nothing else ("-5.00", "+1.5e3"): a
+/// spreadsheet reads it as that number, never as a formula.
+bool plainNumber(const std::string& t) {
+  size_t i = t.size() > 1 && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  size_t digits = 0;
+  for (; i < t.size() && digit(t[i]); ++i) ++digits;
+  if (i < t.size() && t[i] == '.') {
+    for (++i; i < t.size() && digit(t[i]); ++i) ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    size_t exponent = 0;
+    for (; i < t.size() && digit(t[i]); ++i) ++exponent;
+    if (exponent == 0) return false;
+  }
+  return i == t.size();
+}
 }  // namespace
 
 std::string csvCell(const std::string& text) {
-  std::string s = !text.empty() && formulaLead(text.front()) ? "'" + text : text;
+  std::string s = !text.empty() && formulaLead(text.front()) && !plainNumber(text) ? "'" + text : text;
   if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
   std::string out = "\"";
   for (char c : s) {

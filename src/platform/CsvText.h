@@ -6,7 +6,8 @@ namespace q7 {
 
 /// A text cell for a CSV file that spreadsheets open: a text beginning with
 /// "=", "+", "-", "@", a tab or a carriage return gets a leading apostrophe,
-/// so a spreadsheet shows it as text and never runs it as a formula; a cell
+/// so a spreadsheet shows it as text and never runs it as a formula (a
+/// signed number alone, such as "-5.00", stays a number); a cell
 /// holding a comma, a quote or a line end is quoted. Numbers the program
 /// formats itself are written as they are, not through this.
 std::string csvCell(const std::string& text);

@@ -19,6 +19,7 @@
 #include "platform/Settings.h"
 #include "platform/TextFile.h"
 #include "platform/qt/DesignControls.h"
+#include "platform/qt/Forward.h"
 #include "shell/Q7App.h"
 #include "trace/frmGraph.h"
 #include "trace/frmTrace.h"
@@ -202,9 +203,7 @@ void Instruments::showGraph() {
     graph_ = std::make_unique<frmGraph>(history_, [this] { return app_.flight().warp.label(); });
   }
   if (!graph_->isVisible()) app_.placeNewWindow(*graph_, kGraphSmallest, true);
-  graph_->show();
-  graph_->raise();
-  graph_->activateWindow();
+  bringForward(*graph_);
   graph_->update();
 }
 
@@ -225,9 +224,7 @@ void Instruments::showLessons() {
       app_.placeNewWindow(*lesson_, kLessonSmallest, true);
     }
   }
-  lesson_->show();
-  lesson_->raise();
-  lesson_->activateWindow();
+  bringForward(*lesson_);
 }
 
 frmSatellites& Instruments::satellites() {
@@ -254,9 +251,7 @@ void Instruments::showSatellites() {
     if (satellites_->sky().empty() && !satellites_->reading()) return;
   }
   if (!satellites_->isVisible()) app_.placeNewWindow(*satellites_, kSatellitesSmallest, true);
-  satellites_->show();
-  satellites_->raise();
-  satellites_->activateWindow();
+  bringForward(*satellites_);
   skyChanged();
 }
 
@@ -333,9 +328,7 @@ void Instruments::showPasses() {
     passes_->cboSatellite->setCurrentIndex(passes_->cboSatellite->findData(frmPasses::OwnFlight));
   }
   if (!passes_->isVisible()) app_.placeNewWindow(*passes_, kSatellitesSmallest, true);
-  passes_->show();
-  passes_->raise();
-  passes_->activateWindow();
+  bringForward(*passes_);
   if (passes_->searching()) return;
   // The file of last time is still being read: the search waits for its satellites.
   passesAwaitRead_ = satellites_ && satellites_->reading();

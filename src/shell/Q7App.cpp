@@ -28,6 +28,7 @@
 #include "shell/verchk.h"
 #include "platform/TextFile.h"
 #include "platform/qt/PictureBox.h"
+#include "platform/qt/Forward.h"
 #include "platform/qt/ScreenFit.h"
 #include "platform/qt/Unload.h"
 #include "shell/About.h"
@@ -197,7 +198,7 @@ void Q7App::showAzimuth() {
   frmAzimuth& w = azimuthWindow();
   w.draw(a);
   if (!w.isVisible()) placeNewWindow(w);
-  w.show();
+  showInFront(w);
   w.tmrAzimuth->start();
 }
 
@@ -211,7 +212,7 @@ void Q7App::showElevation() {
   frmElevation& w = elevationWindow();
   w.draw(e);
   if (!w.isVisible()) placeNewWindow(w);
-  w.show();
+  showInFront(w);
   w.tmrElevation->start();
 }
 
@@ -255,10 +256,7 @@ void Q7App::showAbout() { dialogs_.message(aboutText(), MsgIcon::Information, "v
 
 void Q7App::bringToFront() {
   for (QWidget* w : std::initializer_list<QWidget*>{parameter_.get(), flightOpen() ? screen_.trace() : nullptr}) {
-    if (w == nullptr || !w->isVisible()) continue;
-    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-    w->raise();
-    w->activateWindow();
+    if (w != nullptr && w->isVisible()) bringForward(*w);
   }
 }
 
@@ -303,8 +301,7 @@ void Q7App::showViewPoint() {
   p.cmdReset->setEnabled(false);
   p.cmdOK->setEnabled(false);
   if (!v.isVisible()) placeNewWindow(v);
-  v.show();
-  v.activateWindow();
+  bringForward(v);
   v.txtLongitude[0]->setFocus();
 }
 

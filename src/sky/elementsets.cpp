@@ -105,6 +105,17 @@ std::string checkDigitNote(std::string_view line, char which) {
          std::to_string(computed) + "）。打ち間違いがないか確かめてください（そのまま読み込みました）。";
 }
 
+/// The teaching layout's lines ("?" for the check digit): the node in them
+/// is a longitude on the turning Earth and the mean anomaly 0, so SGP4 of
+/// them would put the satellite far from its flight.
+bool learningFormat(std::string_view l1, std::string_view l2) {
+  return l1.size() >= 69 && l2.size() >= 69 && l1[68] == '?' && l2[68] == '?';
+}
+
+constexpr const char* kLearningFormat =
+    "Q7 SAT の学習用の形式（TLE_Q7_1.txt など。チェックディジットが「?」）で、昇交点が回転する地球上の経度なので、"
+    "衛星の位置を計算できません。同じ飛行の標準形式のファイル（Q7SAT_1.tle、Q7SAT_1.omm.xml など）を開いてください。";
+
 /// Reads the two lines of one set; "" or the reason it cannot.
 std::string twoLines(std::string_view l1, std::string_view l2, MeanElements& m) {
   if (l1.size() < 64) return "「1 」で始まる行が短すぎます。";
@@ -395,7 +406,7 @@ void readTle(const std::vector<std::string_view>& lines, ElementSetFile& out, co
       }
       MeanElements m;
       if (!name.empty()) m.name = std::string(trim(name));
-      const std::string reason = twoLines(line, lines[i + 1], m);
+      const std::string reason = learningFormat(line, lines[i + 1]) ? kLearningFormat : twoLines(line, lines[i + 1], m);
       if (reason.empty()) {
         add(out, m, name.empty() ? number : nameLine);
         for (const auto& [l, which, at] : {std::tuple{line, '1', number}, {lines[i + 1], '2', number + 1}}) {

@@ -51,7 +51,11 @@ PassRow passRowTexts(const std::string& name, const Pass& p) {
 std::vector<std::string> passNotes(const std::string& name, double ageDays, PassOutcome outcome,
                                    const std::string& model) {
   std::vector<std::string> out;
-  if (ageDays > Sky::kOldDays) {
+  if (ageDays > Sky::kUntrustedDays) {
+    out.push_back(name + ": 元期から " + formatNumber(ageDays, "0.0") +
+                  " 日たった軌道要素です（古すぎる）。通過の時刻は当てになりません（低い軌道では数十分以上ずれます）。"
+                  "新しい軌道要素を使ってください。");
+  } else if (ageDays > Sky::kOldDays) {
     out.push_back(name + ": 元期から " + formatNumber(ageDays, "0.0") +
                   " 日たった軌道要素です（古い）。時刻が数分ずれることがあります。");
   }

@@ -36,7 +36,8 @@ std::string passDegreesText(double v);
 std::string passClockText(SkyTime t);
 
 /// What to tell of one satellite's search besides its passes, in order: a
-/// set older than Sky::kOldDays at the start (`ageDays`; NaN for no set),
+/// set older than Sky::kOldDays at the start, or than Sky::kUntrustedDays
+/// (`ageDays`; NaN for no set),
 /// always up, never up, and a satellite that cannot be flown (`model` names
 /// what flies it, "SGP4"; "" for the program's own flight, which has ended).
 std::vector<std::string> passNotes(const std::string& name, double ageDays, PassOutcome outcome,

@@ -40,6 +40,9 @@ class Sky {
  public:
   /// A set older than this at the moment shown is marked old (days).
   static constexpr double kOldDays = 14;
+  /// Past this a set's passes are not worth going out for: a low orbit's
+  /// times are tens of minutes off (days).
+  static constexpr double kUntrustedDays = 30;
   /// Points of one revolution of track and orbit.
   static constexpr int kTrackPoints = 120;
   /// Equatorial radius the heights are measured from (WGS-84, km).

@@ -20,6 +20,8 @@ constexpr double kEarthRadius72 = wgs72::kEquatorialRadius;
 constexpr double kMaxPeriod = 2 * 86400;     // s
 constexpr double kOffSingularPlaneDeg = 0.01;  // the fit's start tilted off the westward equator
 constexpr double kFlattenedFitSpan = 7 * 86400;  // s of flight a set is fitted to with the flattening
+// The spans tried in turn with the flattening, the longest first (s).
+constexpr double kFlattenedFitSpans[] = {kFlattenedFitSpan, 3 * 86400, 86400};
 
 using Vec = std::array<double, 3>;
 using State = std::array<double, 6>;
@@ -358,7 +360,25 @@ FittedStandardSet fitStandardSet(const SimState& s, const UtcMoment& epoch) {
     // flight's loss of height a few km a day adds to it): its week misses the
     // first revolution beyond the limit, and the set is fitted to that
     // revolution alone, as without the flattening.
-    if (fitTo(ticks.size(), trial) > kFitLimitKm && ticks.size() > revolution) fitTo(revolution, trial);
+    //
+    // Between the two, a slightly eccentric low orbit: the integrator's slow
+    // loss of height over a week leaves the week's best set beyond the limit
+    // on the first revolution, where three days' or one day's set holds it
+    // and still carries the flight's pace (a set of one revolution leaves
+    // it uncertain by a hundred km a day). The longest span that holds is kept.
+    if (ticks.size() <= revolution) {
+      fitTo(ticks.size(), trial);
+    } else {
+      bool held = false;
+      for (const double span : kFlattenedFitSpans) {
+        const size_t count = static_cast<size_t>(
+            std::upper_bound(ticks.begin(), ticks.end(), span + 1e-9) - ticks.begin());
+        if (count <= revolution) break;
+        held = fitTo(count, trial) <= kFitLimitKm;
+        if (held) break;
+      }
+      if (!held) fitTo(revolution, trial);
+    }
   }
 
   // Judged as written: rounded, at many points of the revolution.

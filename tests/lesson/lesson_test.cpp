@@ -591,7 +591,12 @@ TEST(LessonResults, SpreadsheetCellsNeverRunAsFormulas) {
     const char* text;
     const char* cell;
   };
-  const Case cases[] = {{"山田", "山田"},      {"=1+1", "'=1+1"},       {"+81 3", "'+81 3"},     {"-2", "'-2"},
+  // A signed number alone stays a number a spreadsheet can sort and
+  // average (a prediction or a result of −5.00 °/日); anything more after
+  // the sign is text.
+  const Case cases[] = {{"山田", "山田"},      {"=1+1", "'=1+1"},       {"+81 3", "'+81 3"},     {"-2", "-2"},
+                        {"-5.00", "-5.00"},   {"+1.5e-3", "+1.5e-3"},  {"-2+3", "'-2+3"},       {"-", "'-"},
+                        {"-.", "'-."},        {"-1e", "'-1e"},         {"-5.00 °/日", "'-5.00 °/日"},
                         {"@SUM(A1)", "'@SUM(A1)"}, {"\tx", "'\tx"},      {"a,b", "\"a,b\""},      {"=a,b", "\"'=a,b\""},
                         {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"", ""}};
   for (const Case& c : cases) {

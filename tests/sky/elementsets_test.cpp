@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "elements/tle.h"
+#include "input/presets.h"
 #include "sky/standard.h"
+#include "support/FakeServices.h"
+#include "support/FlightRig.h"
 
 namespace q7 {
 namespace {
@@ -109,6 +113,27 @@ TEST(ElementSets, FormsAndFaultsByLine) {
       EXPECT_EQ(f.faults[k].reason, c.faults[k].second) << c.text;
     }
   }
+}
+
+TEST(ElementSets, TheTeachingLayoutIsRefusedWithTheStandardFilesNamed) {
+  // The program's own teaching file (TLE作成): its node is a longitude on
+  // the turning Earth, so SGP4 of it would put the satellite thousands of
+  // km from the flight. It is refused, pointing to the standard files
+  // written beside it; a line with a true check digit still reads.
+  test::FlightRig rig;
+  readPresets(rig.s, std::string(Q7_DATA_DIR) + "/orbit_pa.csv");
+  rig.launch(rig.preset("宇宙ステーション型(傾斜角51.6°)"));
+  setEpoch(rig.s, test::FixedClock({2021, 9, 14, 13, 5, 42, 9 * 3600}));
+  std::string text;
+  for (const std::string& line : tleLines(rig.s, 1)) text += line + "\n";
+  ASSERT_EQ(text[text.find("\n1 ") + 69], '?') << text;
+  const ElementSetFile f = readElementSets(text + kIss1 + "\n" + kIss2 + "\n");
+  ASSERT_EQ(f.sets.size(), 1U);
+  EXPECT_EQ(f.sets[0].catalogNumber, 25544);
+  ASSERT_EQ(f.faults.size(), 1U);
+  EXPECT_EQ(f.faults[0].line, 2) << "the line of 「1 」";
+  EXPECT_FALSE(f.faults[0].note);
+  EXPECT_NE(f.faults[0].reason.find("Q7SAT_1.tle"), std::string::npos) << f.faults[0].reason;
 }
 
 TEST(ElementSets, AReadSaysHowFarItHasComeAndStopsWhenAsked) {

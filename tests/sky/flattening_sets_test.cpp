@@ -21,11 +21,14 @@ struct Strays {
   double day1 = 0, day3 = 0, day7 = 0;
 };
 
-Strays straysOf(const std::string& preset, bool flattening, const UtcMoment& epoch, int days) {
+Strays straysOf(const std::string& preset, bool flattening, const UtcMoment& epoch, int days,
+                const char* speed = nullptr) {
   test::FlightRig rig;
   readPresets(rig.s, std::string(Q7_DATA_DIR) + "/orbit_pa.csv");
   rig.s.flattening = flattening;
-  rig.launch(rig.preset(preset));
+  ParameterEntries launch = rig.preset(preset);
+  if (speed != nullptr) launch.velocity = speed;
+  rig.launch(launch);
   const FittedStandardSet fitted = fitStandardSet(rig.s, epoch);
   EXPECT_TRUE(fitted.usable) << preset << ": " << fitted.refusal;
   std::string text;
@@ -75,6 +78,12 @@ TEST(FlatteningSets, TheSetFollowsTheFlightForAWeekWithTheFlatteningOn) {
   // day (the set is then fitted to one revolution).
   const Strays off = straysOf("宇宙ステーション型(傾斜角51.6°)", false, epochs[0], 1);
   EXPECT_GT(off.day1, 100);
+  // A slightly eccentric low orbit (8.0 km/s at 300 km from Tanegashima,
+  // e = 0.072): the week's set misses its first revolution beyond the limit
+  // (the flight's loss of height), a shorter span's set holds it and keeps
+  // to the flight for three days (one revolution's set was 150 km off after
+  // a day).
+  EXPECT_LT(straysOf("種子島から低軌道(高度300km)", true, epochs[0], 3, "8.0").day3, 20);
   // The transfer and Molniya orbits: past 225 minutes SGP4 adds the Moon's
   // and the Sun's pulls, which the flight has not, and the flight loses a
   // few km of height a day on so eccentric an orbit; a week's set misses the
@@ -99,6 +108,18 @@ TEST(FlatteningSets, Q7orbitTakesTheFlatteningWithJ2) {
   EXPECT_EQ(j2, plain + "昇交点 -5.00 °/日\n近地点 3.73 °/日\n");
   const auto [json, jsonStatus] = test::shell(launch + " --j2 --json --epoch 2021-09-14T04:05:00Z 2>&1");
   EXPECT_NE(json.find("\"j2\":{\"node_deg_day\":-4.99"), std::string::npos) << json;
+  // CSV: two more columns with --j2, the same ones as the JSON's; a batch
+  // leaves them empty for an orbit that does not close.
+  const auto [csv, csvStatus] = test::shell(launch + " --j2 --csv 2>&1");
+  EXPECT_EQ(csvStatus, 0);
+  const std::string plainCsv = test::shell(launch + " --csv 2>&1").first;
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), plainCsv.substr(0, plainCsv.find('\n')) + ",node_deg_day,perigee_deg_day");
+  EXPECT_NE(csv.find(",-4.99"), std::string::npos) << csv;
+  const auto [batch, batchStatus] =
+      test::shell(std::string(Q7_ORBIT_PATH) + " --batch " + Q7_DATA_DIR + "/orbit_pa.csv --j2 --csv 2>/dev/null");
+  EXPECT_NE(batch.find("脱出軌道(双曲線),hyperbola"), std::string::npos) << batch;
+  const size_t escape = batch.find("脱出軌道(双曲線)");
+  EXPECT_EQ(batch.substr(batch.find('\n', escape) - 2, 2), ",,") << "no turn for an open orbit";
   EXPECT_EQ(test::shell(std::string(Q7_ORBIT_PATH) + " --propagate x.tle --j2 2>&1").first,
             "--propagate と --j2 は同時に指定できません。\n");
 }

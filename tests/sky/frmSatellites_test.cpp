@@ -11,9 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
+#include "lesson/frmLesson.h"
 #include "sky/elementsets.h"
+#include "sky/frmPasses.h"
 #include "sky/sgp4.h"
 #include "sky/standard.h"
 #include "input/frmParameter2.h"
@@ -21,6 +24,7 @@
 #include "shell/placement.h"
 #include "support/AppFixture.h"
 #include "support/VerificationSet.h"
+#include "trace/frmGraph.h"
 
 namespace q7 {
 namespace {
@@ -587,6 +591,39 @@ INSTANTIATE_TEST_SUITE_P(
       std::erase(name, ' ');
       return name;
     });
+
+TEST_F(Satellites, AMinimisedWindowComesBackFromItsMenu) {
+  // A classroom computer may have no taskbar: the menu that opened a window
+  // brings it back when it was minimised, as the trace window's buttons do.
+  instruments->lessonsFolder = std::string(Q7_DATA_DIR) + "/lessons";
+  open(generatedOmm());
+  launch();
+  countdown();
+  struct Case {
+    const char* name;
+    QAction* action;
+    std::function<QWidget*()> window;
+  };
+  const Case cases[] = {
+      {"satellites", in().actSatellites, [this]() -> QWidget* { return in().satellitesWindow(); }},
+      {"passes", in().actPasses, [this]() -> QWidget* { return in().passesWindow(); }},
+      {"graph", in().actGraph, [this]() -> QWidget* { return in().graphWindow(); }},
+      {"lessons", in().actLessons, [this]() -> QWidget* { return in().lessonWindow(); }},
+  };
+  for (const Case& c : cases) {
+    c.action->trigger();
+    QWidget* window = c.window();
+    ASSERT_NE(window, nullptr) << c.name;
+    ASSERT_TRUE(window->isVisible()) << c.name;
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized()) << c.name;
+    c.action->trigger();
+    EXPECT_FALSE(c.window()->isMinimized()) << c.name;
+    EXPECT_TRUE(c.window()->isVisible()) << c.name;
+  }
+  // The passes window's search ends before the fixture closes the flight.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !in().passesWindow()->searching(); }, 60000));
+}
 
 }  // namespace
 }  // namespace q7

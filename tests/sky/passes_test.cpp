@@ -381,6 +381,11 @@ TEST(PassTexts, ARowAndTheNotesAsTheWindowAndQ7orbitShowThem) {
       {1, PassOutcome::kNeverUp, "SGP4", {"X: この間は最低仰角より上に来ません。"}},
       {20, PassOutcome::kCannotFly, "SGP4",
        {"X: 元期から 20.0 日たった軌道要素です（古い）。時刻が数分ずれることがあります。", "X: SGP4 で計算できません。"}},
+      {30.0, PassOutcome::kPasses, "SGP4",
+       {"X: 元期から 30.0 日たった軌道要素です（古い）。時刻が数分ずれることがあります。"}},
+      {2540, PassOutcome::kPasses, "SGP4",
+       {"X: 元期から 2540.0 日たった軌道要素です（古すぎる）。通過の時刻は当てになりません（低い軌道では数十分以上ずれます）。"
+        "新しい軌道要素を使ってください。"}},
       {std::nan(""), PassOutcome::kCannotFly, "", {"X: この間の位置がありません（飛行が終わっています）。"}},
   };
   for (const Case& c : cases) EXPECT_EQ(passNotes("X", c.age, c.outcome, c.model), c.notes) << c.age;

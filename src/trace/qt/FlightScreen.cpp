@@ -8,6 +8,7 @@
 #include "elements/stage2.h"
 #include "globe/globe.h"
 #include "platform/qt/PictureBox.h"
+#include "platform/qt/Forward.h"
 #include "platform/qt/Unload.h"
 #include "state/SurfaceSizes.h"
 #include "state/helpers.h"
@@ -70,18 +71,12 @@ void FlightScreen::close() {
 }
 
 void FlightScreen::raise() {
-  if (!trace_) return;
-  trace_->raise();
-  trace_->activateWindow();
+  if (trace_) bringForward(*trace_);
 }
 
 void FlightScreen::showBesideTrace(QWidget& window) {
   if (!window.isVisible()) host_.placeFlightWindow(window);
-  // A minimised window comes back as it was.
-  window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-  window.show();
-  window.raise();
-  window.activateWindow();
+  bringForward(window);
 }
 
 void FlightScreen::traceActivated() {
@@ -96,9 +91,7 @@ void FlightScreen::traceActivated() {
 }
 
 void FlightScreen::frontFurtherStage() {
-  if (!parameter2_ || !parameter2_->isVisible()) return;
-  parameter2_->raise();
-  parameter2_->activateWindow();
+  if (parameter2_ && parameter2_->isVisible()) bringForward(*parameter2_);
   if (parameter2_->focusWidget() == nullptr) parameter2_->txtVelocityN->setFocus();
 }
 
@@ -299,10 +292,8 @@ void FlightScreen::handOverToFurtherStage() {
   w.txtAzimuthN->setText(qs(s2.azimuthN));
   w.txtElevationN->setText(qs(s2.elevationN));
   if (!w.isVisible()) host_.placeFlightWindow(w);
-  w.show();
   // The window takes the focus on its first entry, its text selected for typing over.
-  w.raise();
-  w.activateWindow();
+  bringForward(w);
   w.txtVelocityN->setFocus();
   w.txtVelocityN->selectAll();
 }
