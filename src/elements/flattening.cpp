@@ -59,10 +59,7 @@ std::array<double, 2> turnedWithEllipse(const SimState& s, double x, double y) {
 DriftTexts driftTexts(const SimState& s) {
   if (!legFeelsFlattening(s)) return {};
   // A rate that rounds to nothing reads 0.00, never −0.00 (Molniya's perigee).
-  const auto perDay = [](double degPerSecond) {
-    const double v = std::round(degPerSecond * kSecondsPerDay * 100) / 100;
-    return formatNumber(v == 0 ? 0.0 : v, "##0.00");
-  };
+  const auto perDay = [](double degPerSecond) { return formatUnsignedZero(degPerSecond * kSecondsPerDay, "##0.00"); };
   return {"昇交点 " + perDay(s.node_rate) + " °/日", "近地点 " + perDay(s.perigee_rate) + " °/日"};
 }
 

@@ -199,11 +199,13 @@ void presetLaunch(const ParameterEntries& e, LessonStep& step) {
 }
 
 std::string formatValue(const std::string& quantity, double v) {
+  // A value that rounds to nothing has no sign: −0.00 °/日 would read as a
+  // westward turn.
   if (quantity == "outcome") return kOutcomeWords[std::clamp(static_cast<int>(v), 0, 2)];
-  if (quantity == "eccentricity") return formatNumber(v, "0.0000");
-  if (quantity == "speed" || quantity == "circular_speed") return formatNumber(v, "#0.000");
-  if (quantity == "node_rate" || quantity == "perigee_rate") return formatNumber(v, "##0.00");
-  return formatNumber(v, "######0.0");
+  if (quantity == "eccentricity") return formatUnsignedZero(v, "0.0000");
+  if (quantity == "speed" || quantity == "circular_speed") return formatUnsignedZero(v, "#0.000");
+  if (quantity == "node_rate" || quantity == "perigee_rate") return formatUnsignedZero(v, "##0.00");
+  return formatUnsignedZero(v, "######0.0");
 }
 
 const char* const kHeaderKeys[] = {"title", "description"};

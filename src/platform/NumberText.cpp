@@ -129,6 +129,12 @@ std::string formatNumber(double value, std::string_view pattern) {
   return out;
 }
 
+std::string formatUnsignedZero(double value, std::string_view pattern) {
+  std::string text = formatNumber(value, pattern);
+  if (!text.empty() && text.front() == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
 std::string plainNumber(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";

@@ -18,6 +18,11 @@ namespace q7 {
 /// the nearest double to 2.675 lies a little below it), -0.5 in "0" is "-1".
 std::string formatNumber(double value, std::string_view pattern);
 
+/// As formatNumber, but a value that rounds to zero shows no sign ("0.00",
+/// never "-0.00"): for the program's own readouts, where a sign on nothing
+/// reads as a direction.
+std::string formatUnsignedZero(double value, std::string_view pattern);
+
 /// Shortest decimal text that reads back as the same double ("12", "0.5", "-3.25").
 std::string plainNumber(double value);
 

@@ -57,6 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{-HUGE_VAL, "(#0.000)", ""}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
+TEST(FormatUnsignedZero, AValueThatRoundsToNothingHasNoSign) {
+  // The readouts' form: the pattern's rounding, no sign on zero.
+  EXPECT_EQ(formatUnsignedZero(-0.004, "##0.00"), "0.00");
+  EXPECT_EQ(formatUnsignedZero(-0.005, "##0.00"), "-0.01");
+  EXPECT_EQ(formatUnsignedZero(-4.9974, "##0.00"), "-5.00");
+  EXPECT_EQ(formatUnsignedZero(-0.04, "######0.0"), "0.0");
+  EXPECT_EQ(formatUnsignedZero(-10.04, "######0.0"), "-10.0");
+  EXPECT_EQ(formatUnsignedZero(NAN, "0.0"), "");
+}
+
 TEST(PlainNumber, IsTheShortestDecimalForm) {
   EXPECT_EQ(plainNumber(12), "12");
   EXPECT_EQ(plainNumber(0.5), "0.5");
