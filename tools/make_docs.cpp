@@ -658,12 +658,24 @@ bool render(const QString& source, const QString& target, const QMap<QString, QI
   painter.setRenderHint(QPainter::LosslessImageRendering);
   painter.setRenderHint(QPainter::Antialiasing);
   const QFont footer = face(kText, 8.5);
+  // A block sent to the next page still begins where it stood: drawn with
+  // the page it leaves, its lines would go into that page's text unseen
+  // (clipped, yet copied with it). Each page ends where such a block begins.
+  std::vector<double> pageEnd(static_cast<size_t>(pages));
+  for (int page = 0; page < pages; ++page) pageEnd[static_cast<size_t>(page)] = (page + 1) * kBody.height();
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const double top = rectOf(doc, b).top();
+    const int from = pageAt(top);
+    if (from >= 0 && from < pages && from < firstPage(doc, b)) {
+      pageEnd[static_cast<size_t>(from)] = std::min(pageEnd[static_cast<size_t>(from)], top);
+    }
+  }
   for (int page = 0; page < pages; ++page) {
     if (page > 0) writer.newPage();
     painter.save();
     painter.translate(kLeft, kTop - page * kBody.height());
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(0, page * kBody.height(), kBody.width(), kBody.height());
+    context.clip = QRectF(0, page * kBody.height(), kBody.width(), pageEnd[static_cast<size_t>(page)] - page * kBody.height());
     painter.setClipRect(context.clip);
     doc.documentLayout()->draw(&painter, context);
     painter.restore();

@@ -229,6 +229,17 @@ void frmLesson::cmdStart_Click() {
     app_.dialogs().message("レッスンを選んでください。", MsgIcon::Error, "error");
     return;
   }
+  // Another lesson ends this one as closing the window does: asked first.
+  if (running()) {
+    if (!app_.dialogs().confirm("レッスンを終わりにしますか？" + whereResults(), "Q7 SAT")) return;
+    finish();
+  }
+  // Results the disk refused are not dropped for a new lesson's.
+  if (!unsaved_.empty()) {
+    app_.dialogs().message("保存できていない結果があります。「もう一度保存」か「ほかの場所に保存」で保存してから始めてください。",
+                           MsgIcon::Error, "error");
+    return;
+  }
   // A copy: reading the folder again changes nothing here.
   run_.emplace(lessons_[static_cast<size_t>(row)], txtName->text().trimmed().toStdString());
   // The focus never falls back onto the name with its text selected (a key

@@ -280,7 +280,27 @@ std::string nameWithPreset(const std::string& name, const std::string& preset) {
   while (from < to && blank(codes[from])) ++from;
   while (to > from && blank(codes[to - 1])) --to;
   if (from == to || nameChars.size() + 2 > kSatelliteNameChars) return name;
+  const size_t whole = to;
   to = std::min(to, from + (kSatelliteNameChars - nameChars.size() - 1));
+  if (to < whole) {
+    // A cut never leaves half a bracket or half a number, which would read
+    // as another value ("(傾斜角5" of 51.6°): the bracket goes whole, a
+    // number with its digits.
+    const auto digit = [](char32_t c) { return (c >= U'0' && c <= U'9') || c == U'.' || c == U'．'; };
+    size_t open = to;
+    for (size_t k = to; k-- > from;) {
+      if (codes[k] == U')' || codes[k] == U'）') break;
+      if (codes[k] == U'(' || codes[k] == U'（') {
+        open = k;
+        break;
+      }
+    }
+    if (open < to) {
+      to = open;
+    } else if (digit(codes[to]) && digit(codes[to - 1])) {
+      while (to > from && digit(codes[to - 1])) --to;
+    }
+  }
   // A cut may leave a blank at the end, which readers would trim.
   while (to > from && blank(codes[to - 1])) --to;
   std::string out = name + " ";

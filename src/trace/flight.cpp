@@ -94,9 +94,15 @@ void BoundedSeries::add(double t, double value) {
 void FlightHistory::add(const FlightSample& f) {
   if (stage != 0 && f.stage != stage && burns.size() < kMaxBurns) burns.push_back(f.time);
   stage = f.stage;
+  const auto unwrapped = [](double angle, double& last) {
+    if (!std::isfinite(angle)) return angle;
+    if (std::isfinite(last)) angle += 360 * std::round((last - angle) / 360);
+    last = angle;
+    return angle;
+  };
   const double values[SeriesCount] = {f.altitude, f.speed, f.kinetic, f.potential, f.total, f.energyReference,
                                       f.momentum, f.momentumReference, energyDriftPpm(f), momentumDriftPpm(f),
-                                      f.node, f.perigee};
+                                      unwrapped(f.node, lastNode), unwrapped(f.perigee, lastPerigee)};
   for (size_t i = 0; i < SeriesCount; ++i) series[i].add(f.time, values[i]);
 }
 
@@ -104,6 +110,7 @@ void FlightHistory::clear() {
   for (auto& s : series) s.clear();
   burns.clear();
   stage = 0;
+  lastNode = lastPerigee = std::numeric_limits<double>::quiet_NaN();
 }
 
 void FlightLog::add(const FlightSample& f) {

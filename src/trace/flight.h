@@ -34,7 +34,8 @@ struct FlightSample {
   double tickSeconds = 0;        ///< simulated time of one tick, s (0: unknown)
   /// While the leg feels the Earth's flattening: the ascending node
   /// in the non-rotating frame (deg east of the launch's meridian at the
-  /// launch, 0..360) and the argument of perigee (deg, 0..360); NaN otherwise.
+  /// launch, 0..360) and the argument of perigee (deg, 0..360); NaN otherwise
+  /// (the graph keeps them turning on past 0 and 360).
   double node = std::numeric_limits<double>::quiet_NaN();
   double perigee = std::numeric_limits<double>::quiet_NaN();
 };
@@ -80,6 +81,11 @@ struct FlightHistory {
   std::vector<double> burns;  ///< times of the further stages, s (at most kMaxBurns)
   static constexpr size_t kMaxBurns = 1000;
   int stage = 0;
+  /// The node and the perigee as last kept (deg): each new angle is kept as
+  /// the turn nearest to it, so a plane turning westward goes on below 0°
+  /// rather than leaping back to 360°.
+  double lastNode = std::numeric_limits<double>::quiet_NaN();
+  double lastPerigee = std::numeric_limits<double>::quiet_NaN();
   void add(const FlightSample& f);
   void clear();
   bool empty() const { return series[Altitude].buckets().empty(); }

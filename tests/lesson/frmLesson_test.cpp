@@ -408,6 +408,38 @@ TEST_F(Lessons, TheClassSummaryFromTheMenu) {
 TEST_F(Lessons, QuittingDuringALessonKeepsEveryScoredStep) { quitAfterTwoSteps(false); }
 TEST_F(Lessons, ClosingTheFirstStageWindowDuringALessonKeepsEveryScoredStep) { quitAfterTwoSteps(true); }
 
+TEST_F(Lessons, StartingAnotherLessonAsksFirstAndNeverDropsUnsavedResults) {
+  instruments->resultsFolder = (folder / "results").string();  // not there yet: the save fails
+  start("3_kepler_third_law.txt");
+  predict("97");
+  launch();
+  closeFlight();
+  ASSERT_TRUE(w().running());
+  const std::string title = w().run()->lesson().title;
+  // The student says no: the lesson goes on.
+  dialogs.confirmAnswer = false;
+  start("1_circular_speed.txt");
+  ASSERT_EQ(dialogs.questions.size(), 1U);
+  EXPECT_EQ(dialogs.questions[0].text.rfind("レッスンを終わりにしますか？", 0), 0U) << dialogs.questions[0].text;
+  ASSERT_TRUE(w().running());
+  EXPECT_EQ(w().run()->lesson().title, title);
+  // Yes: it ends, but its unsaved row keeps the next lesson waiting.
+  dialogs.confirmAnswer = true;
+  dialogs.messages.clear();
+  start("1_circular_speed.txt");
+  EXPECT_FALSE(w().running());
+  ASSERT_EQ(dialogs.messages.size(), 1U);
+  EXPECT_NE(dialogs.messages[0].text.find("保存できていない結果があります"), std::string::npos) << dialogs.messages[0].text;
+  // Saved, the next lesson starts.
+  std::filesystem::create_directories(folder / "results");
+  w().cmdSave->click();
+  start("1_circular_speed.txt");
+  ASSERT_TRUE(w().running());
+  EXPECT_NE(w().run()->lesson().title, title);
+  EXPECT_NE(readFile((folder / "results" / "lesson_20210914-130542.csv").string()).find(",1,予想,97,97.1,分,○,"),
+            std::string::npos);
+}
+
 TEST_F(Lessons, ClosingTheLessonWindowEndsTheLessonWhenTheStudentSaysSo) {
   start("3_kepler_third_law.txt");
   predict("97");

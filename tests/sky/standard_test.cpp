@@ -703,8 +703,14 @@ TEST(SatelliteName, PresetNameFitsTheNameLine) {
   };
   const Case cases[] = {
       {"TANAKA", "GEO", "TANAKA GEO"},
-      // "Q7 SAT #1 " is 10 characters; 14 of the preset's 17 are left.
-      {"Q7 SAT #1", "種子島から低軌道(高度300km)", "Q7 SAT #1 種子島から低軌道(高度300"},
+      // "Q7 SAT #1 " is 10 characters; 14 of the preset's 17 are left, and
+      // the cut would split the bracket: it goes whole.
+      {"Q7 SAT #1", "種子島から低軌道(高度300km)", "Q7 SAT #1 種子島から低軌道"},
+      {"Q7 SAT #1", "宇宙ステーション型(傾斜角51.6°)", "Q7 SAT #1 宇宙ステーション型"},
+      {"Q7 SAT #1", "赤道を東へ(傾斜角0°)", "Q7 SAT #1 赤道を東へ(傾斜角0°)"},  // whole: 22
+      {"Q7 SAT #1", "静止軌道(高度35786km)", "Q7 SAT #1 静止軌道"},
+      // A number cut in two goes with its digits.
+      {"Q7 SAT #1", "ORBIT NUMBER 123456", "Q7 SAT #1 ORBIT NUMBER"},
       {std::string(22, 'N'), "AB", std::string(22, 'N') + " A"},
       {std::string(23, 'N'), "AB", std::string(23, 'N')},  // no room for a character
       // Room for "AB "; the blank at the cut goes.

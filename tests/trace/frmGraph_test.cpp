@@ -65,6 +65,32 @@ void fly(FlightHistory& h, int from, int to, int stage = 1, double altitude = 40
   }
 }
 
+// A plane turning westward past the launch's meridian goes on below 0°,
+// one turning eastward past 360° above it, also across a tick without them
+// (NaN: not kept).
+TEST(Graph, TheTurningNodeAndPerigeeRunOnWithoutLeaps) {
+  FlightHistory h;
+  const double nan = std::nan("");
+  const struct {
+    double node, perigee;
+    double keptNode, keptPerigee;
+  } ticks[] = {{1, 359, 1, 359}, {0.2, 359.9, 0.2, 359.9}, {359.5, 0.5, -0.5, 360.5},
+               {358, 1, -2, 361},  {nan, nan, -2, 361},      {357, 2, -3, 362}};
+  int k = 0;
+  for (const auto& t : ticks) {
+    FlightSample f;
+    f.time = 7.18 * k++;
+    f.stage = 1;
+    f.node = t.node;
+    f.perigee = t.perigee;
+    h.add(f);
+    const double node = h.series[FlightHistory::Node].buckets().back().last;
+    const double perigee = h.series[FlightHistory::Perigee].buckets().back().last;
+    EXPECT_DOUBLE_EQ(node, t.keptNode) << k;
+    EXPECT_DOUBLE_EQ(perigee, t.keptPerigee) << k;
+  }
+}
+
 // The graph keeps what stays (titles, legends, scales) as a picture: after
 // each change it draws the same pixels as a graph drawn afresh.
 TEST(Graph, WhatItKeepsNeverShowsAnOldPicture) {
