@@ -272,11 +272,15 @@ void Instruments::satelliteFileRead(const std::string& path, bool ok) {
   const Opening opening = std::exchange(opening_, Opening::No);
   if (ok) {
     rememberSatelliteFile(path);
+    findPassesAfterRead();
     return;
   }
   // The window opened for a file that gave nothing: for the file of last
   // time the user picks another; without one the window goes.
-  if (opening == Opening::No || !satellites_->sky().empty()) return;
+  if (opening == Opening::No || !satellites_->sky().empty()) {
+    findPassesAfterRead();
+    return;
+  }
   if (opening == Opening::LastFile) {
     opening_ = Opening::Chosen;
     chooseSatelliteFile();
@@ -284,6 +288,7 @@ void Instruments::satelliteFileRead(const std::string& path, bool ok) {
     opening_ = Opening::No;
   }
   satellites_->close();
+  findPassesAfterRead();
 }
 
 void Instruments::satellitesOutgrown() {
@@ -324,7 +329,15 @@ void Instruments::showPasses() {
   }
   if (!passes_->isVisible()) app_.placeNewWindow(*passes_, kSatellitesSmallest, true);
   bringForward(*passes_);
-  if (!passes_->searching()) passes_->find();
+  if (passes_->searching()) return;
+  // The file of last time is still being read: the search waits for its satellites.
+  passesAwaitRead_ = satellites_ && satellites_->reading();
+  if (!passesAwaitRead_) passes_->find();
+}
+
+void Instruments::findPassesAfterRead() {
+  if (!std::exchange(passesAwaitRead_, false)) return;
+  if (passes_ && passes_->isVisible() && !passes_->searching()) passes_->find();
 }
 
 std::vector<MeanElements> Instruments::shownSets() {

@@ -116,6 +116,10 @@ class Instruments : public QObject, public SatellitesHost, public PassesHost {
   /// of one the user chose; it goes again when the read gives nothing.
   enum class Opening { No, LastFile, Chosen };
   Opening opening_ = Opening::No;
+  /// The passes window opened while the satellites' file was still being
+  /// read: its search starts when the read ends.
+  bool passesAwaitRead_ = false;
+  void findPassesAfterRead();
   std::unique_ptr<frmPasses> passes_;
   /// Sidereal angle (deg) at the open flight's start: the 3D view's frame.
   double skyStartGmst_ = 0;

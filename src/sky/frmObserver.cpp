@@ -36,7 +36,10 @@ QString dmsPart(double value, int part) {
   const double s = (rest - m) * 60;
   if (part == 0) return QString::fromStdString((value < 0 ? "-" : "") + std::to_string(d));
   if (part == 1) return QString::number(m);
-  return QString::fromStdString(formatNumber(std::fabs(s) < 5e-3 ? 0 : s, "0.##"));
+  // "0.##" leaves its point after whole seconds ("24."): a box shows "24".
+  std::string text = formatNumber(std::fabs(s) < 5e-3 ? 0 : s, "0.##");
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return QString::fromStdString(text);
 }
 
 /// Degrees from three boxes: the sign is the degrees' own ("-0" counts).

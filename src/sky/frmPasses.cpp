@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -51,6 +52,8 @@ frmPasses::frmPasses(PassesHost& host, QWidget* parent) : QWidget(parent, Qt::Wi
   cboSatellite = new QComboBox(this);
   cboSatellite->setObjectName("cboSatellite");
   cboSatellite->setToolTip(u8("実在の衛星（表示している衛星）か、飛行中の自分の衛星か"));
+  // The choices come and go with the flight: the box grows to the longest.
+  cboSatellite->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
   spnDays = new QSpinBox(this);
   spnDays->setObjectName("spnDays");
@@ -214,6 +217,26 @@ void frmPasses::closeEvent(QCloseEvent* e) {
   cancel_ = true;
   finishSearch();
   QWidget::closeEvent(e);
+}
+
+void frmPasses::keyPressEvent(QKeyEvent* e) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // A window, not a dialog: no button is pressed by Enter unless told so.
+    QWidget* f = focusWidget();
+    if (auto* b = qobject_cast<QPushButton*>(f)) {
+      if (b->isEnabled()) b->click();
+      return;
+    }
+    if (f == grdPasses || f == lstNotes) return;
+    if (cmdFind->isEnabled()) cmdFind->click();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void frmPasses::showObserver() {
@@ -391,19 +414,35 @@ void frmPasses::paintChart(QPainter& p, const QRectF& square, const Row* row) co
         std::make_pair(&pass.highest, passClockText(pass.highest.t) + " " + passDegreesText(pass.highest.elevation)),
         std::make_pair(&pass.set, "没 " + passClockText(pass.set.t))};
     p.setPen(Qt::black);
+    std::vector<QRectF> placed;
     for (const auto& [point, text] : marks) {
       const ChartPoint c = chartPoint(point->azimuth, point->elevation, cx, cy, radius);
       p.setBrush(Qt::black);
       p.drawEllipse(QPointF(c.x, c.y), side / 120, side / 120);
-      // Labels lean inwards so that none leaves the chart.
+      // Labels lean inwards so that none leaves the chart; one that would
+      // fall on another (a short, low pass) steps on inwards, a line at a time.
       const QString label = qs(text);
       const double w = QFontMetricsF(font).horizontalAdvance(label);
       const double x = std::clamp(c.x + (c.x < cx ? 4 : -w - 4), square.left() + 2, square.right() - w - 2);
-      const double y = std::clamp(c.y + (c.y < cy ? h + 2 : -4), square.top() + h, square.bottom() - 2);
+      const double inward = c.y < cy ? h + 2 : -(h + 2);
+      double y = c.y + (c.y < cy ? h + 2 : -4);
+      const auto box = [&] { return QRectF(x, y - h, w, h + 2); };
+      for (int step = 0; step < 4 && std::any_of(placed.begin(), placed.end(),
+                                                   [&](const QRectF& r) { return r.intersects(box()); });
+           ++step) {
+        y += inward;
+      }
+      y = std::clamp(y, square.top() + h, square.bottom() - 2);
+      placed.push_back(box());
       p.drawText(QPointF(x, y), label);
     }
-    p.drawText(QRectF(square.left() + 4, square.top() + 2, side, h + 4), Qt::AlignLeft,
-               qs(names_[row->set] + "  " + jstText(pass.rise.t).substr(0, 10)));
+    // The name and the date in the corner left of 北, each cut to the room there.
+    const QFontMetricsF fm(font);
+    const double room = cx - h - square.left() - 8;
+    const QString name = fm.elidedText(qs(names_[row->set]), Qt::ElideRight, room);
+    const QString date = fm.elidedText(qs(jstText(pass.rise.t).substr(0, 10)), Qt::ElideRight, room);
+    p.drawText(QPointF(square.left() + 4, square.top() + 2 + h), name);
+    p.drawText(QPointF(square.left() + 4, square.top() + 4 + 2 * h), date);
   }
   p.restore();
 }

@@ -111,6 +111,9 @@ class frmPasses : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  /// Enter presses the focused button, else 調べる (the list keeps its
+  /// rows: Enter there does nothing); Esc closes the window.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   struct Row {

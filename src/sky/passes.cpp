@@ -23,45 +23,11 @@ constexpr double kF = 1 / 298.257223563;
 constexpr double kEarthRate = 7.292115e-5;
 /// WGS-72's gravitational parameter, the one SGP4's mean motions are given in.
 constexpr double kMu = wgs72::kMu;
-/// One astronomical unit (km), ERFA's.
-constexpr double kAu = ERFA_DAU / 1000;
 
 double dot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 double norm(const std::array<double, 3>& a) { return std::sqrt(dot(a, a)); }
-
-/// Terrestrial time of a UTC moment as ERFA's two-part Julian date.
-void ttOf(SkyTime t, double& tt1, double& tt2) {
-  double tai1 = 0, tai2 = 0;
-  if (eraUtctai(t.jd, t.fraction, &tai1, &tai2) != 0 && tai1 == 0) {
-    // Outside ERFA's leap-second table (before 1960): the offset barely matters for the Sun.
-    tai1 = t.jd;
-    tai2 = t.fraction;
-  }
-  eraTaitt(tai1, tai2, &tt1, &tt2);
-}
-
-/// The Sun in the true equator and equinox of date (km), and the equation of
-/// the equinoxes (rad), the two slow parts of its Earth-fixed position.
-struct SunOfDate {
-  std::array<double, 3> r{};
-  double eqeq = 0;
-};
-
-SunOfDate sunOfDate(SkyTime t) {
-  double tt1 = 0, tt2 = 0;
-  ttOf(t, tt1, tt2);
-  double pvh[2][3], pvb[2][3];
-  eraEpv00(tt1, tt2, pvh, pvb);
-  double rnpb[3][3];
-  eraPnm06a(tt1, tt2, rnpb);
-  const double sun[3] = {-pvh[0][0] * kAu, -pvh[0][1] * kAu, -pvh[0][2] * kAu};
-  SunOfDate out;
-  for (int i = 0; i < 3; ++i) out.r[i] = rnpb[i][0] * sun[0] + rnpb[i][1] * sun[1] + rnpb[i][2] * sun[2];
-  out.eqeq = eraGst06a(t.jd, t.fraction, tt1, tt2) - eraGmst06(t.jd, t.fraction, tt1, tt2);
-  return out;
-}
 
 std::array<double, 3> turnBy(const std::array<double, 3>& r, double angle) {
   const double c = std::cos(angle);
@@ -88,10 +54,10 @@ class SunHours {
     const SunOfDate& a = node(k);
     const SunOfDate& b = node(k + 1);
     const double w = hours - static_cast<double>(k);
-    std::array<double, 3> r{};
-    for (int i = 0; i < 3; ++i) r[i] = a.r[i] + (b.r[i] - a.r[i]) * w;
-    const double eqeq = a.eqeq + (b.eqeq - a.eqeq) * w;
-    return turnBy(r, gmst1982(t.jd + t.fraction) + eqeq);
+    SunOfDate s;
+    for (int i = 0; i < 3; ++i) s.r[i] = a.r[i] + (b.r[i] - a.r[i]) * w;
+    s.eqeq = a.eqeq + (b.eqeq - a.eqeq) * w;
+    return sunEarthFixed(s, t);
   }
 
  private:
@@ -158,21 +124,7 @@ LookAngles lookAngles(const Observer& o, const std::array<double, 3>& p) {
   return out;
 }
 
-std::array<double, 3> sunPosition(SkyTime t) {
-  const SunOfDate s = sunOfDate(t);
-  return turnBy(s.r, gmst1982(t.jd + t.fraction) + s.eqeq);
-}
-
 double sunElevation(const Observer& o, SkyTime t) { return lookAngles(o, sunPosition(t)).elevation; }
-
-bool sunlit(const std::array<double, 3>& p, const std::array<double, 3>& sun) {
-  // The nearest point to the Earth's centre on the ray from p towards the Sun.
-  const std::array<double, 3> d = {sun[0] - p[0], sun[1] - p[1], sun[2] - p[2]};
-  const double along = -dot(p, d) / dot(d, d);
-  if (along <= 0) return dot(p, p) > kA * kA;  // the Sun is on the near side
-  const std::array<double, 3> q = {p[0] + d[0] * along, p[1] + d[1] * along, p[2] + d[2] * along};
-  return dot(q, q) > kA * kA;
-}
 
 PassTarget passTargetOf(const MeanElements& set) {
   PassTarget target;

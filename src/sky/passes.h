@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "globe/sunlight.h"
 #include "sky/sgp4.h"
 
 namespace q7 {
@@ -39,12 +40,6 @@ struct LookAngles {
 };
 LookAngles lookAngles(const Observer& o, const std::array<double, 3>& earthFixed);
 
-/// The Sun's geocentric position in the Earth-fixed frame at a moment (km):
-/// the Earth's heliocentric position from ERFA, turned to the true equator
-/// and equinox of date and by the apparent sidereal angle. Aberration and
-/// light time are left out (20″, far below what a pass needs).
-std::array<double, 3> sunPosition(SkyTime t);
-
 /// The Sun over the world map at a moment: the point with the Sun overhead
 /// and the day/night boundary, where the Sun's centre stands on the horizon
 /// of a spherical Earth (geocentric latitudes: the map's own).
@@ -62,10 +57,6 @@ DayNight dayNight(SkyTime t);
 
 /// The Sun's elevation seen by the observer (deg).
 double sunElevation(const Observer& o, SkyTime t);
-
-/// True unless the Earth (a sphere of the equatorial radius) stands between
-/// the point and the Sun; both positions Earth-fixed, km.
-bool sunlit(const std::array<double, 3>& point, const std::array<double, 3>& sun);
 
 /// A satellite as the pass search sees it: its Earth-fixed position (km) at
 /// a moment, false where it cannot be flown there. `rMin`/`rMax` bound its

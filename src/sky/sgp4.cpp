@@ -188,14 +188,6 @@ Common common(double epoch, double ep, double argpp, double tc, double inclp, do
 
 }  // namespace
 
-double gmst1982(double jdUt1) {
-  const double t = (jdUt1 - 2451545.0) / 36525.0;
-  double seconds = -6.2e-6 * t * t * t + 0.093104 * t * t + (876600.0 * 3600 + 8640184.812866) * t + 67310.54841;
-  double a = std::fmod(seconds * kDeg / 240.0, kTwoPi);
-  if (a < 0) a += kTwoPi;
-  return a;
-}
-
 Sgp4::Sgp4(const MeanElements& m) {
   const double xpdotp = 1440.0 / kTwoPi;  // rev/day per rad/min
   bstar_ = m.bstar;

@@ -94,7 +94,4 @@ class Sgp4 {
   double atime_ = 0, xli_ = 0, xni_ = 0;
 };
 
-/// Greenwich mean sidereal angle (rad, 0..2π) by the 1982 formula, UT1 as a Julian date.
-double gmst1982(double jdUt1);
-
 }  // namespace q7

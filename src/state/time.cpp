@@ -138,4 +138,14 @@ std::string fileStamp(const LocalDateTime& t) {
   return stamp;
 }
 
+double gmst1982(double jdUt1) {
+  constexpr double kPi = 3.14159265358979323846;
+  constexpr double kTwoPi = 2 * kPi;
+  const double t = (jdUt1 - 2451545.0) / 36525.0;
+  double seconds = -6.2e-6 * t * t * t + 0.093104 * t * t + (876600.0 * 3600 + 8640184.812866) * t + 67310.54841;
+  double a = std::fmod(seconds * (kPi / 180) / 240.0, kTwoPi);
+  if (a < 0) a += kTwoPi;
+  return a;
+}
+
 }  // namespace q7

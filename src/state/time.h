@@ -90,6 +90,10 @@ SkyTime skyTimeOf(const UtcMoment& t);
 /// as skyTimeOf counts them).
 UtcMoment utcOf(SkyTime t);
 
+/// Greenwich mean sidereal angle (rad, 0..2π) by the 1982 formula, UT1 as
+/// a Julian date: the angle SGP4's own frame is defined by.
+double gmst1982(double jdUt1);
+
 /// "20210914-130542": a reading as file names carry it.
 std::string fileStamp(const LocalDateTime& t);
 

@@ -85,6 +85,10 @@ Flight::Step Flight::advance() {
   return step;
 }
 
+bool Flight::inSunlight(const Step& step) {
+  return sunlitAt(step.lat, step.lon, s_.sat_radius, sun_.at(moment()));
+}
+
 bool Flight::burnDue() {
   if (s_.fire_point.empty() || !burnArmable(s_)) return false;
   if (!burnConditionHolds(s_)) {

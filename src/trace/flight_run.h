@@ -3,6 +3,7 @@
 
 #include "elements/launch.h"
 #include "elements/stage2.h"
+#include "globe/sunlight.h"
 #include "platform/Dialogs.h"
 #include "state/SimState.h"
 #include "state/time.h"
@@ -73,6 +74,11 @@ class Flight {
   Step tick();
   /// One timer event: `warp` ticks, stopping at a collision or a burn point.
   Step advance();
+  /// The satellite at a step's sub-satellite point, at its present distance
+  /// from the centre, stands out of the Earth's shadow at the flight's
+  /// moment (the Sun from the flight's own SunClock: cheap but for a new
+  /// simulated day). Asked once a timer event, for the markers.
+  bool inSunlight(const Step& step);
 
   /// Arms a fire point ("IADFN"[index]); false (nothing changes) while a
   /// reached burn waits for its further stage.
@@ -122,6 +128,7 @@ class Flight {
   bool open_ = false;
   int stage_ = 1;
   SkyTime start_;
+  SunClock sun_;
 };
 
 }  // namespace q7

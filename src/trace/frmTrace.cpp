@@ -375,6 +375,7 @@ void frmTrace::openFlight(const std::string& iv, const std::string& rv, int inte
   showValue(txtIV, iv);
   tmrTrace->setInterval(intervalMs);
   resetOptions();
+  showInSunlight(true);
   cmd3DZoom->setEnabled(false);
   cmdStop->setEnabled(false);
   cmdClose->setEnabled(true);
@@ -390,6 +391,12 @@ void frmTrace::showMapMarkers(bool ellipse) {
   shaMap->setVisible(ellipse);
   shaMap2->setVisible(ellipse);
   shaMapR->setVisible(ellipse);
+}
+
+void frmTrace::showInSunlight(bool lit) {
+  shaMap->setDim(!lit);
+  shaMapR->setDim(!lit);
+  sha3D->setDim(!lit);
 }
 
 void frmTrace::showElements(const ElementTexts& e) {

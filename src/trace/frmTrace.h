@@ -90,6 +90,9 @@ class frmTrace : public QDialog {
   void showSpeeds(const std::string& iv, const std::string& rv);
   /// The markers of the satellite on the map: shown for an ellipse only.
   void showMapMarkers(bool ellipse);
+  /// The satellite's markers on the maps and in the 3D view drawn full in
+  /// sunlight, faint in the Earth's shadow.
+  void showInSunlight(bool lit);
   /// The orbit's elements after a leg opened.
   void showElements(const ElementTexts& e);
   /// The running values of a tick, the sub-satellite point included.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -143,6 +144,37 @@ TEST_F(PassesWindow, ThePdfIsWrittenWholeOrNamedAsNotWritten) {
   EXPECT_NE(failed.find("保存できませんでした"), std::string::npos) << failed;
 }
 
+TEST_F(PassesWindow, EnterSearchesEscapeClosesAndTheListKeepsItsRows) {
+  Host host;
+  host.sets = {issLike()};
+  frmPasses w(host);
+  w.show();
+  const auto press = [](QWidget* at, Qt::Key key) {
+    at->setFocus();
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(at, &e);
+  };
+  // Days typed, then Enter in the box: the search runs over the new span.
+  w.spnDays->setValue(2);
+  press(w.spnDays, Qt::Key_Return);
+  ASSERT_TRUE(w.searching());
+  w.finishSearch();
+  const int rows = w.grdPasses->rowCount();
+  ASSERT_GT(rows, 1);
+  // Enter in the list leaves the chosen row where it is.
+  w.grdPasses->selectRow(1);
+  press(w.grdPasses, Qt::Key_Enter);
+  EXPECT_FALSE(w.searching());
+  EXPECT_EQ(w.grdPasses->currentRow(), 1);
+  // Enter on a focused button presses that button, not 調べる.
+  press(w.cmdClose, Qt::Key_Return);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(w.searching());
+  w.show();
+  press(w.chkVisibleOnly, Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
+}
+
 TEST_F(PassesWindow, NothingToSearchSaysWhereSatellitesComeFrom) {
   Host host;
   frmPasses w(host);
@@ -178,6 +210,8 @@ TEST_F(PassesWindow, TheStudentsSatelliteIsOfferedWhileItFliesAndListedFromTheFl
   host.sets = {issLike()};
   ASSERT_EQ(storeObserver({35.69, 139.69, 0.04}), "");
   frmPasses w(host);
+  w.show();
+  QCoreApplication::processEvents();
   EXPECT_EQ(w.cboSatellite->count(), 1);
   // A launch from Tanegashima to the east, flown a while.
   test::FlightRig rig;
@@ -186,6 +220,12 @@ TEST_F(PassesWindow, TheStudentsSatelliteIsOfferedWhileItFliesAndListedFromTheFl
   host.flight = &rig;
   w.syncSubjects();
   ASSERT_EQ(w.cboSatellite->count(), 3);
+  // The choices came while the window showed: each reads whole in the box.
+  QCoreApplication::processEvents();
+  for (int i = 0; i < w.cboSatellite->count(); ++i) {
+    const int text = w.cboSatellite->fontMetrics().horizontalAdvance(w.cboSatellite->itemText(i));
+    EXPECT_GE(w.cboSatellite->width(), text + 16) << w.cboSatellite->itemText(i).toStdString();
+  }
 
   // As the program flies it: the core's passes of the flown path.
   w.cboSatellite->setCurrentIndex(w.cboSatellite->findData(frmPasses::OwnFlight));
@@ -271,6 +311,16 @@ TEST_F(PassesWindow, TheStudentsStandardSetIsWaitedForWhileItIsFitted) {
 TEST_F(PassesWindow, TheObserverWindowTakesAPlaceOrTypedDegreesAndRefusesBadOnes) {
   test::RecordingDialogs d;
   frmObserver o(d);
+  // Nothing stored: Tokyo, 35.69° = 35° 41′ 24″ and 139.69° = 139° 41′ 24″,
+  // whole seconds without a point after them; a part of a second kept.
+  const auto boxes = [](const std::array<QLineEdit*, 3>& b) {
+    return (b[0]->text() + " " + b[1]->text() + " " + b[2]->text()).toStdString();
+  };
+  EXPECT_EQ(boxes(o.txtLatitude), "35 41 24");
+  EXPECT_EQ(boxes(o.txtLongitude), "139 41 24");
+  o.show(Observer{-33.8688, 151.2093, 0});
+  EXPECT_EQ(boxes(o.txtLatitude), "-33 52 7.68");
+  EXPECT_EQ(boxes(o.txtLongitude), "151 12 33.48");
   // A place of the list fills the boxes; OK stores it.
   o.cboPlace->setCurrentIndex(1);
   emit o.cboPlace->activated(1);

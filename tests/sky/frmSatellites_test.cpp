@@ -379,6 +379,23 @@ TEST_F(Satellites, FilesThatGiveNoSatellitesAreRefusedWithTheReason) {
   EXPECT_FALSE(std::filesystem::exists(configFolder + "/q7sat/q7sat.conf")) << "nothing remembered";
 }
 
+TEST_F(Satellites, ThePassesOfTheFileOfLastTimeAreSoughtOnceItIsRead) {
+  // 表示 → 見える時刻… with no satellite shown opens the file of last time,
+  // read beside the windows: the search waits for it rather than finding
+  // nothing to search.
+  const std::string path = generatedOmm();
+  ASSERT_EQ(storeSetting("satellite_file", path), FileError::None);
+  in().actPasses->trigger();
+  readDone();
+  frmPasses* passes = in().passesWindow();
+  ASSERT_NE(passes, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return passes->searching() || passes->lstNotes->count() > 0 || !dialogs.messages.empty(); }));
+  passes->finishSearch();
+  for (const auto& m : dialogs.messages) ADD_FAILURE() << m.text;
+  EXPECT_EQ(passes->prgSearch->maximum(), 3) << "the three satellites read";
+  EXPECT_EQ(passes->prgSearch->value(), 3);
+}
+
 TEST_F(Satellites, TheLastFileIsOpenedWithoutAskingUntilTheListIsEmptied) {
   // As a run before left it.
   const std::string path = generatedOmm();

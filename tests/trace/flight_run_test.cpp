@@ -122,7 +122,6 @@ TEST(FlightRun, TheFeedHearsOpeningBurnAndClosing) {
   EXPECT_EQ(heard, "open orbit1 burn orbit2 close orbit1x ");
   EXPECT_FALSE(rig.flight.isOpen());
 }
-
 }  // namespace
 }  // namespace q7
 
@@ -152,7 +151,6 @@ TEST(FlightRun, Q7orbitPrintsEachAxisOfTheEllipseUnderItsOwnName) {
   EXPECT_NEAR(valueAfter(out, "遠距離= "), a * (1 + e), shown) << out;
   EXPECT_NEAR(valueAfter(out, "周期= "), 2 * M_PI * std::sqrt(a * a * a / 398600.528335), 0.5) << out;
 }
-
 }  // namespace
 }  // namespace q7
 
@@ -196,6 +194,28 @@ TEST(FlightRun, EveryColumnOfTheFlightLogIsWhatItsHeaderSays) {
   }
   EXPECT_EQ(n, 50U);
   EXPECT_EQ(last.rfind("359.00,1,", 0), 0U) << last;  // 50 × 7.18 s, to the tick's two decimals
+}
+
+TEST(FlightRun, TheSatelliteIsInTheEarthsShadowOnTheNightSideOnly) {
+  // The rig's launch moment, 04:05:42 UTC on 14 September 2021: the
+  // Astronomical Almanac's low-precision formulae put the Sun over
+  // 3.34° N 117.47° E. Launched east along the equator from 137.47° E at
+  // 400 km, about the circular speed, the satellite starts 20° east of the
+  // point under the Sun and runs round 3.9° a minute against the Sun
+  // (360° in 92.5 min). At 400 km the shadow covers 109.8° to 250.2° from
+  // the Sun (acos(6378.137 / 6778) = 19.8° beyond the terminator): dark
+  // from about 23 to 59 minutes after the launch, lit again until 115.
+  test::FlightRig rig;
+  ASSERT_FALSE(rig.launch(0, 137.47, 400, 7.67, 0, 0).collided);
+  ASSERT_LT(rig.s.eccentricity, 0.01) << "a nearly circular orbit";
+  const struct {
+    double minutes;
+    bool lit;
+  } moments[] = {{5, true}, {40, false}, {80, true}};
+  for (const auto& m : moments) {
+    while (rig.s.sim_time < m.minutes * 60) ASSERT_TRUE(rig.tick());
+    EXPECT_EQ(rig.flight.inSunlight(rig.last), m.lit) << m.minutes << " min, over " << rig.lat << "° " << rig.lon << "°";
+  }
 }
 
 }  // namespace

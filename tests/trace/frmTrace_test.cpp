@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QWindow>
 #include <QTest>
+#include <cmath>
 #include <fstream>
 
 #include "input/frmParameter2.h"
@@ -376,6 +377,47 @@ TEST_F(Flight, CoverageOverlayAppearsWithTheTickThatDrawsIt) {
   EXPECT_GT(countColour(t().picMapR->canvas(), 0x000000), 0) << "its circle is drawn";
   t().chkRange->setChecked(false);
   EXPECT_FALSE(t().picMapR->isVisibleTo(&t())) << "unchecking uncovers the tracks at once";
+}
+
+TEST_F(Flight, TheSatellitesMarkersFadeInTheEarthsShadow) {
+  // Launched east along the equator from 137°28' E at 400 km at the
+  // fixture's moment, as in FlightRun.TheSatelliteIsInTheEarthsShadowOnTheNightSideOnly:
+  // in the Earth's shadow from about 23 to 59 minutes after the launch.
+  enter("0", "137", "400", "7.67", "0", "0");
+  p().txtLatitude[1]->setText("0");
+  p().txtLatitude[2]->setText("0");
+  p().txtLongitude[1]->setText("28");
+  p().txtLongitude[2]->setText("0");
+  launch();
+  ASSERT_TRUE(app.hasTraceWindow());
+  countdown();
+  // Two pixels above the marker's centre: inside its circle, clear of the
+  // track, which runs along the equator through the centre.
+  const auto shown = [this] {
+    const Shape& m = *t().shaMap;
+    const QImage img = t().picMap->composed();
+    return QColor(img.pixel(static_cast<int>(std::lround(m.left() + (m.width() - 1) / 2.0)),
+                            static_cast<int>(std::lround(m.top() + (m.height() - 1) / 2.0)) - 2));
+  };
+  const struct {
+    double minutes;
+    bool lit;
+  } moments[] = {{5, true}, {40, false}, {80, true}};
+  for (const auto& m : moments) {
+    while (app.hasTraceWindow() && app.state().sim_time < m.minutes * 60) ticks(1);
+    ASSERT_TRUE(app.hasTraceWindow());
+    SCOPED_TRACE(m.minutes);
+    EXPECT_EQ(t().shaMap->isDim(), !m.lit);
+    EXPECT_EQ(t().shaMapR->isDim(), !m.lit);
+    EXPECT_EQ(t().sha3D->isDim(), !m.lit);
+    const QColor c = shown();
+    if (m.lit) {
+      EXPECT_EQ(c, QColor(Qt::red)) << "drawn full";
+    } else {
+      EXPECT_NE(c, QColor(Qt::red)) << "drawn faint";
+      EXPECT_GT(c.red(), c.green()) << "still the marker's colour";
+    }
+  }
 }
 
 TEST_F(Flight, SpeedsWhoseSquaresOverflowLeaveAsAnOpenOrbit) {

@@ -74,6 +74,12 @@ void Shape::setColors(QColor border, QColor fill) {
   if (visible_) box_.overlayChanged();
 }
 
+void Shape::setDim(bool dim) {
+  if (dim_ == dim) return;
+  dim_ = dim;
+  if (visible_) box_.overlayChanged();
+}
+
 LineItem::LineItem(PictureBox& box, const QString& name, QColor color, bool visible,
                    Qt::PenStyle style)
     : QObject(&box), box_(box), style_(style), color_(color), visible_(visible) {
@@ -361,7 +367,7 @@ void PictureBox::paintOverlays(QPainter& p) const {
       const QPointF diamond[4] = {m.at + QPointF(0, -r), m.at + QPointF(r, 0), m.at + QPointF(0, r),
                                   m.at + QPointF(-r, 0)};
       // In the Earth's shadow the marker and its name fade.
-      p.setOpacity(m.dim ? 0.35 : 1.0);
+      p.setOpacity(m.dim ? kShadowOpacity : 1.0);
       p.setPen(QPen(Qt::black, 1));
       p.setBrush(m.color);
       p.drawPolygon(diamond, 4);
@@ -383,6 +389,7 @@ void PictureBox::paintOverlays(QPainter& p) const {
   for (const QObject* child : children()) {
     if (const auto* s = qobject_cast<const Shape*>(child)) {
       if (!s->isVisible()) continue;
+      p.setOpacity(s->isDim() ? kShadowOpacity : 1.0);
       const double bw = s->borderWidth();
       p.setPen(QPen(s->border(), bw));
       p.setBrush(s->fill().alpha() == 0 ? QBrush(Qt::NoBrush) : QBrush(s->fill()));
@@ -395,6 +402,7 @@ void PictureBox::paintOverlays(QPainter& p) const {
       }
     } else if (const auto* l = qobject_cast<const LineItem*>(child)) {
       if (!l->isVisible()) continue;
+      p.setOpacity(1.0);
       p.setPen(QPen(l->color(), 0, l->style()));
       p.drawLine(l->ends());
     }

@@ -17,6 +17,9 @@ namespace q7 {
 
 class PictureBox;
 
+/// How strongly a satellite in the Earth's shadow is drawn (its marker and
+/// name): faint, yet still found on the map.
+constexpr double kShadowOpacity = 0.35;
 
 /// A filled circle or square laid over a picture box, placed by its left and
 /// top edge in the box's inner pixels. Moving it never touches the drawing
@@ -37,6 +40,8 @@ class Shape : public QObject {
   void moveTo(double left, double top);
   void setVisible(bool visible);
   void setColors(QColor border, QColor fill);
+  /// Drawn faint (kShadowOpacity): the satellite is in the Earth's shadow.
+  void setDim(bool dim);
 
   double left() const { return left_; }
   double top() const { return top_; }
@@ -47,6 +52,7 @@ class Shape : public QObject {
   QColor fill() const { return fill_; }
   Kind kind() const { return kind_; }
   int borderWidth() const { return borderWidth_; }
+  bool isDim() const { return dim_; }
 
  private:
   PictureBox& box_;
@@ -59,6 +65,7 @@ class Shape : public QObject {
   QColor border_;
   QColor fill_;
   bool visible_;
+  bool dim_ = false;
 };
 
 /// A straight line laid over a picture box.

@@ -249,17 +249,20 @@ void FlightScreen::traceTick() {
       collided({Ending::FreeFirstStage, Ending::Trace, Ending::Zoom, Ending::SatView});
       return;
     case Flight::Outcome::BurnReached:
-      showTick(step.lat, step.lon);
+      showTick(step);
       handOverToFurtherStage();
       return;
     case Flight::Outcome::Flying:
-      showTick(step.lat, step.lon);
+      showTick(step);
       return;
   }
 }
 
-void FlightScreen::showTick(double lat, double lon) {
+void FlightScreen::showTick(const Flight::Step& step) {
+  const double lat = step.lat;
+  const double lon = step.lon;
   frmTrace& t = *trace_;
+  t.showInSunlight(flight_.inSunlight(step));
   t.picMapR->clear();
   const double turnedViewLon = state_.view_lon - state_.earth_angle;
   host_.placeMarkers(kSurface3D, state_.view_lat, turnedViewLon);

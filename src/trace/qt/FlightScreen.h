@@ -124,8 +124,9 @@ class FlightScreen : public TraceHost, public FurtherStageHost {
   /// Puts one point of the path on the trace window's views (and the zoom's).
   void drawPoint(const OrbitPlot& plot);
   void showElements();
-  /// What a tick replaces: markers, small windows, coverage, arrows, texts.
-  void showTick(double lat, double lon);
+  /// What a tick replaces: markers (faint in the Earth's shadow), small
+  /// windows, coverage, arrows, texts.
+  void showTick(const Flight::Step& step);
   void handOverToFurtherStage();
   /// The further-stage window in front with the keyboard.
   void frontFurtherStage();
